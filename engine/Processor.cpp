@@ -1,0 +1,146 @@
+#include "engine/Processor.h"
+
+#include "engine/HostParameters.h"
+
+namespace
+{
+const char* const defaultInstanceLabel = "type in some naughty stuff ...";
+} // namespace
+
+Processor::Processor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    // The member initialisers have set the presets, display state, flags and counters to
+    // their start values and acquired the shared preferences record.
+
+    // The built-in descriptions, and the defaults document spelled as whole numbers.
+    paramInfo = makeBuiltInParamInfo();
+    for (const auto& spec : settingsTable)
+        defaultsXml.setAttribute (spec.id, juce::String (juce::roundToInt (spec.defaultValue)));
+
+    defaultsXml.setAttribute ("presetname", "DEFAULT");
+    defaultsXml.setAttribute ("GUIsize", guiSize.load());
+    defaultsXml.setAttribute ("InstanceLabel", defaultInstanceLabel);
+    defaultsXml.setAttribute ("Skin", "0");
+    defaultsXml.setAttribute ("MeterType", 0);
+    for (auto* id : HostParameters::trimIds)
+        defaultsXml.setAttribute (id, "0");
+    defaultsXml.setAttribute (HostParameters::linkId, "0");
+
+    loadDefaultXml();
+
+    // The host parameters take their defaults from the document overlaid once by default.xml.
+    juce::AudioParameterFloat** trims[] = { &trimL, &trimR, &trimMid, &trimSide };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const auto* id = HostParameters::trimIds[i];
+        auto trim = HostParameters::makeTrim (id, HostParameters::sanitiseTrimDefault (defaultsXml.getDoubleAttribute (id)));
+        *trims[i] = trim.get();
+        addParameter (trim.release());
+    }
+    auto linkParameter = HostParameters::makeLink (defaultsXml.getBoolAttribute (HostParameters::linkId));
+    link = linkParameter.get();
+    addParameter (linkParameter.release());
+
+    applyDefaults();
+    resetMeterState();
+
+    const auto* input = getBus (true, 0);
+    const auto* output = getBus (false, 0);
+    monoInput = (input != nullptr && input->getNumberOfChannels() == 1)
+                || (output != nullptr && output->getNumberOfChannels() == 1);
+
+    loadDefaultXml();
+
+    // The settings take their values from the document as it now stands: a number outside
+    // its range (or no number at all, read as 0) gives way to the description's default.
+    for (size_t i = 0; i < settingParams.size(); ++i)
+        settingParams[i] = std::make_unique<cParam>();
+
+    for (size_t i = 0; i < settingParams.size(); ++i)
+    {
+        const auto& info = paramInfo[i];
+        auto& param = *settingParams[i];
+        if (info.kind == paramKindSwitch)
+        {
+            param.initBool (defaultsXml.getBoolAttribute (info.name), info.name);
+        }
+        else
+        {
+            const auto read = static_cast<float> (defaultsXml.getDoubleAttribute (info.name));
+            const auto initial = (read >= info.minimum && read <= info.maximum) ? read : info.defaultValue;
+            param.initFloat (initial, info.name, info.minimum, info.maximum, info.decimals, info.unit, info.skew);
+        }
+    }
+
+    rebuildPresetList();
+    updateBallistics();
+    loadGlobalSettings();
+}
+
+Processor::~Processor()
+{
+    for (auto& preset : factoryPresets)
+        preset.reset();
+    for (auto& param : settingParams)
+        param.reset();
+    // The rest goes in reverse order of declaration: DSP state, descriptions, defaults
+    // document, strings, the shared preferences (the last holder deletes them), string lists.
+}
+
+void Processor::resetMeterState()
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        needlePosition[ch] = 0.0;
+        valueReadout[ch] = 0.0;
+        holdNeedlePosition[ch] = 0.0;
+        peakHold[ch] = 0.0;
+        ledLevel[ch] = 0.0;
+        auxPeak[ch] = 0.0;
+        peakReadout[ch] = 0.0;
+        needleMax[ch] = 0.0;
+        valueReadoutMax[ch] = 0.0;
+        peakReadoutMax[ch] = 0.0;
+        clipPeak[ch] = 0.0;
+        clipLed[ch] = false;
+    }
+}
+
+//==============================================================================
+const juce::String Processor::getName() const { return "QARN"; }
+void Processor::releaseResources() {}
+bool Processor::supportsDoublePrecisionProcessing() const { return true; }
+double Processor::getTailLengthSeconds() const { return 0.0; }
+bool Processor::acceptsMidi() const { return false; }
+bool Processor::producesMidi() const { return false; }
+void Processor::reset() {}
+bool Processor::hasEditor() const { return true; }
+int Processor::getNumPrograms() { return 1; }
+int Processor::getCurrentProgram() { return 0; }
+void Processor::setCurrentProgram (int) {}
+const juce::String Processor::getProgramName (int) { return "Default"; }
+void Processor::changeProgramName (int, const juce::String&) {}
+
+juce::int32 Processor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet&,
+                                                        const juce::AudioChannelSet& mainOutputLayout,
+                                                        bool idForAudioSuite) const
+{
+    const juce::int32 base = idForAudioSuite ? 0x6a796161 : 0x6a636161; // "jyaa" : "jcaa"
+    return base + (mainOutputLayout != juce::AudioChannelSet::stereo() ? 1 : 0);
+}
+
+bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& in = layouts.getMainInputChannelSet();
+    const auto channels = in.size();
+    return in == layouts.getMainOutputChannelSet() && (channels == 1 || channels == 2);
+}
+
+// The plug-in factory (declared by JUCE): a new Processor, owned by the caller.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Processor();
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "engine/GlobalSettings.h"
+#include "engine/ParamInfo.h"
+#include "engine/RelaxedAtomic.h"
+#include "engine/SettingsTable.h"
+#include "engine/cParam.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+
+// Meter type, state attribute `MeterType`.
+enum MeterType : int32_t
+{
+    meterTypeVU = 0,
+    meterTypeDIN = 1,
+    meterTypeRMS = 2
+};
+
+// Display mode with a single meter.
+enum DisplaySoloMode : int32_t
+{
+    displaySoloMono = 0,
+    displaySoloLR = 1,
+    displaySoloMS = 2
+};
+
+// Display mode with two meters.
+enum DisplayDuoMode : int32_t
+{
+    displayDuoLR = 0,
+    displayDuoMS = 1
+};
+
+// "OrvandellQARN": the tag of every state document.
+juce::String stateTagName();
+
+// The plug-in's audio processor and the hub of the system. Its fields are public: the GUI and
+// the audio thread read and write them directly. Everything that crosses between the audio
+// thread and the message thread is a RelaxedAtomic.
+class Processor : public juce::AudioProcessor
+{
+public:
+    Processor();
+    ~Processor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    bool supportsDoublePrecisionProcessing() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Defaults and presets.
+    void applyDefaults();
+    void loadDefaultXml();
+    void rebuildPresetList();
+    void loadFactoryPresets();
+    void loadUserPresets();
+    void loadPresetFromString (const juce::String& text);
+    void loadPresetFromFile (const juce::File& file);
+    bool savePresetFile (const juce::File& file);
+
+    // State document.
+    void writeStateXml (juce::XmlElement& xml);
+    void applyPresetXml (const juce::XmlElement* xml);
+
+    // Ballistics coefficients from the current settings and sample rate.
+    void updateBallistics();
+
+    // Resets the shared preferences record and reads settings.xml into it.
+    void loadGlobalSettings();
+
+    // ---- state and preset helpers ----
+    // ---- end of state and preset helpers ----
+
+    // The plain value of a setting, as the audio block and the GUI read it.
+    float setting (int index) const noexcept { return settingParams[static_cast<size_t> (index)]->value; }
+    bool settingOn (int index) const noexcept { return settingParams[static_cast<size_t> (index)]->isOn(); }
+
+    //==============================================================================
+    // Preset store working lists (destroyed last, after the shared preferences).
+    juce::StringArray presetList, factoryPresetTexts, userPresetTexts, userPresetNames;
+
+    // Preferences shared by all instances in the process.
+    juce::SharedResourcePointer<GlobalSettings> globalSettings;
+
+    // Host parameters, owned by the base class.
+    juce::AudioParameterFloat* trimL = nullptr;
+    juce::AudioParameterFloat* trimR = nullptr;
+    juce::AudioParameterFloat* trimMid = nullptr;
+    juce::AudioParameterFloat* trimSide = nullptr;
+    juce::AudioParameterBool* link = nullptr;
+    float trimDefaults[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+
+    // Presets and state (message thread only).
+    juce::String presetName { "DEFAULT" };
+    int32_t lastPresetNumber = -1;
+    int32_t presetCount = 0;
+    juce::String instanceLabel;
+
+    // Settings: descriptions and the defaults document.
+    juce::XmlElement defaultsXml { stateTagName() };
+    std::array<ParamInfo, numSettings> paramInfo;
+
+    // Display state, written by the GUI.
+    RelaxedAtomic<int32_t> skin { 0 };
+    RelaxedAtomic<int32_t> guiSize { 3 };
+    RelaxedAtomic<int32_t> meterType { meterTypeVU };
+    RelaxedAtomic<int32_t> displaySolo { displaySoloMono };
+    RelaxedAtomic<int32_t> displayDuo { displayDuoLR };
+
+    // Reset requests: set by the GUI or the audio block, cleared only by the audio block.
+    RelaxedAtomic<bool> resetHoldNeedle { false };
+    RelaxedAtomic<bool> resetClipLed { false };
+    RelaxedAtomic<bool> resetReadouts { false };
+
+    // Audio-thread state.
+    RelaxedAtomic<bool> monoInput { false };
+    RelaxedAtomic<float> sampleRate { 44100.0f };
+    int32_t lastMeterType = 0, lastDisplaySolo = 0, lastDisplayDuo = 0;
+    int32_t holdNeedleCounter = 0, peakHoldCounter = 0, clipHoldCounter = 0, readoutHoldCounter = 0;
+
+    // Per-channel meter results, read by the GUI.
+    RelaxedAtomic<double> needlePosition[2], valueReadout[2], holdNeedlePosition[2], peakHold[2], ledLevel[2],
+        auxPeak[2], peakReadout[2];
+    RelaxedAtomic<bool> clipLed[2];
+
+    // Running maxima and held peaks private to the audio block.
+    double needleMax[2] = {}, valueReadoutMax[2] = {}, peakReadoutMax[2] = {}, clipPeak[2] = {};
+
+    // ---- DSP state of the meter engine ----
+    // ---- end of DSP state ----
+
+    // The 28 settings objects in index order (deleted before the DSP state).
+    std::array<std::unique_ptr<cParam>, numSettings> settingParams;
+
+    // The eight parsed factory presets (deleted first).
+    std::array<std::unique_ptr<juce::XmlElement>, 8> factoryPresets;
+
+private:
+    void resetMeterState();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
+};

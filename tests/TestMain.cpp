@@ -1,0 +1,37 @@
+#include "TestSupport.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+// Turns JUCE assertion messages into test failures.
+class AssertionLogger : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        if (message.contains ("JUCE Assertion failure") && ! qarn::test::ScopedAllowJuceAssertions::active())
+            ADD_FAILURE() << message;
+    }
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // Never touch the real per-user folder: the whole run lives in a temporary home.
+    qarn::test::TempFolder home;
+    setenv ("HOME", home.get().getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", home.get().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+
+    ::testing::InitGoogleTest (&argc, argv);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    AssertionLogger logger;
+    juce::Logger::setCurrentLogger (&logger);
+    const auto result = RUN_ALL_TESTS();
+    juce::Logger::setCurrentLogger (nullptr);
+    return result;
+}

@@ -1,0 +1,42 @@
+#include "TestSupport.h"
+
+#include <cstdlib>
+
+namespace qarn::test
+{
+TempFolder::TempFolder()
+{
+    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getNonexistentChildFile ("qarn-test-", "", false);
+    folder.createDirectory();
+}
+
+TempFolder::~TempFolder()
+{
+    folder.deleteRecursively();
+}
+
+ScopedUserHome::ScopedUserHome()
+{
+    oldHome = juce::String (std::getenv ("HOME"));
+    hadConfig = std::getenv ("XDG_CONFIG_HOME") != nullptr;
+    oldConfig = juce::String (std::getenv ("XDG_CONFIG_HOME"));
+    setenv ("HOME", temp.get().getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", configHome().getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedUserHome::~ScopedUserHome()
+{
+    setenv ("HOME", oldHome.toRawUTF8(), 1);
+    if (hadConfig)
+        setenv ("XDG_CONFIG_HOME", oldConfig.toRawUTF8(), 1);
+    else
+        unsetenv ("XDG_CONFIG_HOME");
+}
+
+std::atomic<int>& ScopedAllowJuceAssertions::depth() noexcept
+{
+    static std::atomic<int> d { 0 };
+    return d;
+}
+} // namespace qarn::test
