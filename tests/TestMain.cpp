@@ -13,7 +13,11 @@ class AssertionLogger : public juce::Logger
 {
     void logMessage (const juce::String& message) override
     {
-        if (message.contains ("JUCE Assertion failure") && ! qarn::test::ScopedAllowJuceAssertions::active())
+        using qarn::test::ScopedAllowJuceAssertions;
+        if (! message.contains ("JUCE Assertion failure"))
+            return;
+        ++ScopedAllowJuceAssertions::seen();
+        if (! ScopedAllowJuceAssertions::active())
             ADD_FAILURE() << message;
     }
 };

@@ -39,4 +39,10 @@ std::atomic<int>& ScopedAllowJuceAssertions::depth() noexcept
     static std::atomic<int> d { 0 };
     return d;
 }
+
+std::atomic<int>& ScopedAllowJuceAssertions::seen() noexcept
+{
+    static std::atomic<int> n { 0 };
+    return n;
+}
 } // namespace qarn::test

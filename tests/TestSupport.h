@@ -49,6 +49,9 @@ public:
     ~ScopedAllowJuceAssertions() { --depth(); }
     static bool active() noexcept { return depth() > 0; }
 
+    // How many JUCE assertions the run has seen so far, allowed or not.
+    static std::atomic<int>& seen() noexcept;
+
 private:
     static std::atomic<int>& depth() noexcept;
 };
