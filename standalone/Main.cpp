@@ -1,0 +1,3 @@
+#include "standalone/StandaloneFilterApp.h"
+
+START_JUCE_APPLICATION (juce::StandaloneFilterApp)

@@ -1,0 +1,115 @@
+#include "standalone/StandaloneFilterApp.h"
+
+#include "standalone/QuitSignals.h"
+
+#include <iostream>
+
+namespace juce
+{
+const char* const StandaloneFilterApp::noDisplayMessage =
+    "QARN: no X display found (DISPLAY is unset or unreachable); to run without a screen use: xvfb-run -a QARN";
+
+PropertiesFile::Options StandaloneFilterApp::settingsOptions()
+{
+    PropertiesFile::Options options;
+    options.applicationName = "QARN";
+    options.filenameSuffix = ".settings";
+    options.osxLibrarySubFolder = "Application Support/Orvandell/QARN";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+StandaloneFilterApp::StandaloneFilterApp()
+{
+    appProperties.setStorageParameters (settingsOptions());
+}
+
+StandaloneFilterApp::~StandaloneFilterApp()
+{
+    mainWindow = nullptr;
+}
+
+const String StandaloneFilterApp::getApplicationName()
+{
+    return "QARN";
+}
+
+const String StandaloneFilterApp::getApplicationVersion()
+{
+    return "2.6.0";
+}
+
+bool StandaloneFilterApp::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+StandaloneFilterWindowOrvandell* StandaloneFilterApp::createWindow()
+{
+    return new StandaloneFilterWindowOrvandell (getApplicationName(),
+                                                LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
+                                                appProperties.getUserSettings(),
+                                                false,
+                                                {},
+                                                nullptr,
+                                                {},
+                                                false);
+}
+
+void StandaloneFilterApp::initialise (const String&)
+{
+    // Without a display no window can open: say how to run headless instead of failing later.
+    if (Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        std::cerr << noDisplayMessage << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
+    // Replaces JUCE's SIGINT handler, which would quit without storing the state.
+    qarn::QuitSignals::install ([] {
+        if (auto* app = JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    });
+
+    mainWindow = nullptr;
+    mainWindow.reset (createWindow());
+    mainWindow->setVisible (true);
+}
+
+void StandaloneFilterApp::shutdown()
+{
+    qarn::QuitSignals::remove();
+
+    mainWindow = nullptr;
+    appProperties.saveIfNeeded();
+}
+
+void StandaloneFilterApp::anotherInstanceStarted (const String&) {}
+
+void StandaloneFilterApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->getPluginHolder()->savePluginState();
+
+    if (ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+    {
+        // Close the dialogs and menus first; try again once they are gone.
+        ModalComponentManager::getInstance()->cancelAllModalComponents();
+        Timer::callAfterDelay (100, [] {
+            if (auto* app = JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+    }
+    else
+    {
+        quit();
+    }
+}
+} // namespace juce

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "standalone/StandaloneFilterWindowOrvandell.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace juce
+{
+// The stand-alone program: owns the settings file store and the main window.
+class StandaloneFilterApp : public JUCEApplication
+{
+public:
+    StandaloneFilterApp();
+    ~StandaloneFilterApp() override;
+
+    const String getApplicationName() override;
+    const String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    virtual StandaloneFilterWindowOrvandell* createWindow();
+
+    // The storage options of the settings file (~/.QARN/QARN.settings on Linux).
+    static PropertiesFile::Options settingsOptions();
+
+    // The text printed when the program is started without a display.
+    static const char* const noDisplayMessage;
+
+protected:
+    ApplicationProperties appProperties;
+    std::unique_ptr<StandaloneFilterWindowOrvandell> mainWindow;
+};
+} // namespace juce

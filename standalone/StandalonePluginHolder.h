@@ -1,0 +1,127 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace juce
+{
+// The stand-alone host: owns the processor, the audio device manager and the player, routes
+// the device's audio through the player into the processor, mutes the device input while the
+// feedback guard is on, and keeps the device setup and processor state in the settings file.
+class StandalonePluginHolder : private AudioIODeviceCallback,
+                               private Timer,
+                               private Value::Listener
+{
+public:
+    struct PluginInOuts
+    {
+        short numIns, numOuts;
+    };
+
+    // `deviceTypes`, when not empty, replaces the system's device types (ALSA, JACK); tests
+    // pass a fake one here.
+    StandalonePluginHolder (PropertySet* settingsToUse,
+                            bool takeOwnershipOfSettings = true,
+                            const String& preferredDefaultDeviceName = String(),
+                            const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions = nullptr,
+                            const Array<PluginInOuts>& channels = Array<PluginInOuts>(),
+                            bool shouldAutoOpenMidiDevices = false,
+                            std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes = {});
+
+    ~StandalonePluginHolder() override;
+
+    virtual void createPlugin();
+    virtual void deletePlugin();
+
+    void startPlaying();
+    void stopPlaying();
+
+    // Stores the processor's state chunk under "filterState".
+    void savePluginState();
+
+    void reloadAudioDeviceState (bool enableAudioInput,
+                                 const String& preferredDefaultDeviceName,
+                                 const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions);
+
+    void showAudioSettingsDialog();
+
+    int getNumInputChannels() const;
+    int getNumOutputChannels() const;
+
+    // Settings-file keys.
+    static constexpr const char* windowXKey = "windowX";
+    static constexpr const char* windowYKey = "windowY";
+    static constexpr const char* alwaysOnTopKey = "isAlwaysOnTop";
+    static constexpr const char* filterStateKey = "filterState";
+    static constexpr const char* audioSetupKey = "audioSetup";
+    static constexpr const char* muteInputKey = "shouldMuteInput";
+
+    //==============================================================================
+    OptionalScopedPointer<PropertySet> settings;
+    std::unique_ptr<AudioProcessor> processor;
+    AudioDeviceManager deviceManager;
+    AudioProcessorPlayer player;
+    Array<PluginInOuts> channelConfiguration;
+
+    bool processorHasPotentialFeedbackLoop = true;
+    std::atomic<bool> muteInput { true };
+    Value shouldMuteInput;
+    AudioBuffer<float> emptyBuffer;
+    bool autoOpenMidiDevices = false;
+    std::unique_ptr<AudioDeviceManager::AudioDeviceSetup> options;
+    Array<MidiDeviceInfo> lastMidiDevices;
+
+    //==============================================================================
+    // The content of the "Audio/MIDI Settings" dialog.
+    class SettingsComponent : public Component
+    {
+    public:
+        SettingsComponent (StandalonePluginHolder& pluginHolder,
+                           AudioDeviceManager& manager,
+                           int maxAudioInputChannels,
+                           int maxAudioOutputChannels);
+
+        void paint (Graphics& g) override;
+        void resized() override;
+
+        AudioDeviceSelectorComponent& getDeviceSelector() noexcept { return deviceSelector; }
+        ToggleButton& getMuteToggle() noexcept { return shouldMuteButton; }
+
+    private:
+        StandalonePluginHolder& owner;
+        AudioDeviceSelectorComponent deviceSelector;
+        Label shouldMuteLabel;
+        ToggleButton shouldMuteButton;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsComponent)
+    };
+
+private:
+    void init (bool enableAudioInput, const String& preferredDefaultDeviceName);
+
+    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
+                                           int numInputChannels,
+                                           float* const* outputChannelData,
+                                           int numOutputChannels,
+                                           int numSamples,
+                                           const AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+    void timerCallback() override;
+    void valueChanged (Value& value) override;
+
+    // Channel pointers for feeding the player a long muted block in pieces; sized when a device
+    // starts, so the audio callback never allocates.
+    std::vector<const float*> chunkInputs;
+    std::vector<float*> chunkOutputs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandalonePluginHolder)
+};
+} // namespace juce
