@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# End-to-end test of the stand-alone program on a real display server (Xvfb) and a real audio
+# server (JACK, dummy backend). Starts and stops everything it needs by PID.
+#   run_e2e.sh QARN_BINARY E2E_TOOL OUTPUT_DIR
+# Exit 77 (skipped) when Xvfb or the JACK tools are not installed.
+set -euo pipefail
+
+app="$1"
+tool="$2"
+outdir="$3"
+
+for cmd in Xvfb jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client; do
+  if ! command -v "$cmd" > /dev/null; then
+    echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+mkdir -p "$outdir"
+work="$(mktemp -d /tmp/qarn-e2e.XXXXXX)"
+pids=()
+
+stop_pid() {
+  local pid="$1"
+  kill -TERM "$pid" 2> /dev/null || return 0
+  for _ in $(seq 1 20); do
+    kill -0 "$pid" 2> /dev/null || { wait "$pid" 2> /dev/null || true; return 0; }
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+}
+
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    stop_pid "${pids[$i]}"
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for log in "$work"/*.log; do
+    [ -f "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
+  done
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+wait_for() {
+  local tries="$1"
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" > /dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# ---- display: the first free number from 90 on
+display=""
+for n in $(seq 90 160); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xpid=$!
+  if wait_for 50 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xpid" 2> /dev/null; then
+    pids+=("$xpid")
+    display=":$n"
+    break
+  fi
+  stop_pid "$xpid"
+done
+[ -n "$display" ] || fail "no free display number for Xvfb"
+export DISPLAY="$display"
+
+# ---- audio: a JACK server of our own, under its own name
+export JACK_DEFAULT_SERVER="qarn-e2e-$$"
+export JACK_NO_START_SERVER=1
+export JACK_NO_AUDIO_RESERVATION=1
+jackd --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
+pids+=("$!")
+wait_for 100 jack_lsp || fail "jackd did not start"
+
+jack_simple_client > "$work/sine.log" 2>&1 &
+pids+=("$!")
+wait_for 100 sh -c "jack_lsp | grep -q ':output2$'" || fail "jack_simple_client did not start"
+source_client="$(jack_lsp | grep ':output1$' | grep -v '^system:' | head -n 1 | sed 's/:output1$//')"
+
+# ---- the program's home and settings file
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$HOME"
+settings="$HOME/.QARN/QARN.settings"
+"$tool" set "$settings" audioSetup \
+  '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system" audioDeviceRate="48000"/>'
+"$tool" set "$settings" shouldMuteInput 0
+
+app_pid=""
+start_app() {
+  DISPLAY="$display" "$app" > "$work/app-$1.log" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  wait_for 200 sh -c "jack_lsp | grep -qx 'QARN:in_2' && jack_lsp | grep -qx 'QARN:out_2'" \
+    || fail "run $1: the program's JACK ports did not appear"
+  # Replace the automatic connections to the (silent) system capture by the test signal.
+  jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true
+  jack_disconnect system:capture_2 QARN:in_2 2> /dev/null || true
+  jack_connect "$source_client:output1" QARN:in_1 || fail "run $1: connect input 1"
+  jack_connect "$source_client:output2" QARN:in_2 || fail "run $1: connect input 2"
+  sleep 0.3
+}
+
+record_and_compare() {
+  local run="$1" gain_l="$2" gain_r="$3"
+  timeout 30 jack_rec -f "$work/rec-$run.wav" -d 1 -b 32 \
+    "$source_client:output1" "$source_client:output2" QARN:out_1 QARN:out_2 > "$work/rec-$run.log" 2>&1 \
+    || fail "run $run: jack_rec failed"
+  "$tool" compare "$work/rec-$run.wav" "$gain_l" "$gain_r" || fail "run $run: output is not input x ($gain_l, $gain_r)"
+}
+
+stop_app() {
+  local run="$1"
+  kill -TERM "$app_pid"
+  wait_for 50 sh -c "! kill -0 $app_pid" || fail "run $run: the program did not end within 5 s of SIGTERM"
+  local rc=0
+  wait "$app_pid" || rc=$?
+  [ "$rc" -eq 0 ] || fail "run $run: the program ended with $rc"
+  for key in windowX windowY isAlwaysOnTop filterState audioSetup shouldMuteInput; do
+    "$tool" keys "$settings" | grep -qx "$key" || fail "run $run: the settings file lacks $key"
+  done
+}
+
+expect_key() {
+  local key="$1" expected="$2" actual
+  actual="$("$tool" get "$settings" "$key")"
+  [ "$actual" = "$expected" ] || fail "$key is '$actual', expected '$expected'"
+}
+
+screenshot() {
+  /usr/bin/import -display "$display" -window root "$outdir/$1" 2> "$work/import.log" \
+    && echo "screenshot: $outdir/$1" || echo "note: screenshot $1 failed: $(cat "$work/import.log")"
+}
+
+# 1. Unmuted, 0 dB trims: the output is the input.
+start_app 1
+screenshot e2e-window.png
+record_and_compare 1 1 1
+stop_app 1
+echo "run 1 ok: pass-through, every key stored on SIGTERM"
+
+# 2. A stored state with the left trim at -6 dB and a stored window position.
+state="$("$tool" state -6)" || fail "could not make a state chunk"
+"$tool" set "$settings" filterState "$state"
+"$tool" set "$settings" windowX 210
+"$tool" set "$settings" windowY 140
+start_app 2
+record_and_compare 2 0.501187 1
+stop_app 2
+expect_key windowX 210
+expect_key windowY 140
+[ "$("$tool" trim-of "$("$tool" get "$settings" filterState)")" = "-6.0" ] || fail "run 2: stored state lost the left trim"
+echo "run 2 ok: state and window position restored"
+
+# 3. Muted input: silence out; state and position survive another restart.
+"$tool" set "$settings" shouldMuteInput 1
+start_app 3
+screenshot e2e-window-muted.png
+record_and_compare 3 0 0
+stop_app 3
+expect_key windowX 210
+expect_key windowY 140
+[ "$("$tool" trim-of "$("$tool" get "$settings" filterState)")" = "-6.0" ] || fail "run 3: stored state lost the left trim"
+echo "run 3 ok: muted input gives silence"
+
+echo "PASS"
