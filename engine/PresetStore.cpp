@@ -1,13 +1,50 @@
 #include "engine/Processor.h"
 
+#include "engine/FactoryPresets.h"
 #include "engine/HostParameters.h"
+#include "engine/SafeXml.h"
+#include "engine/UserFolders.h"
 
-// Defaults document, default.xml and the preset list.
+#include <algorithm>
+#include <cmath>
+
+// Defaults document, default.xml, the preset list and preset files.
+
+namespace
+{
+// JUCE's XML writer goes through "<name>_temp<hex>.<ext>" beside the target; one left over
+// from an interrupted write is not a preset.
+bool isLeftoverTemporaryFile (const juce::File& file)
+{
+    const auto name = file.getFileNameWithoutExtension();
+    const auto marker = name.lastIndexOf ("_temp");
+    if (marker < 0)
+        return false;
+    const auto hex = name.substring (marker + 5);
+    return hex.isNotEmpty() && hex.length() <= 8 && hex.containsOnly ("0123456789abcdef");
+}
+
+// By name ignoring case, ties by name with case, so the menu order does not depend on the
+// order in which the file system lists the folder.
+bool comesBefore (const juce::File& a, const juce::File& b)
+{
+    const auto byName = a.getFileName().compareIgnoreCase (b.getFileName());
+    if (byName != 0)
+        return byName < 0;
+    return a.getFileName().compare (b.getFileName()) < 0;
+}
+
+int32_t limitIndex (int value, int32_t maximum) noexcept
+{
+    return juce::jlimit (0, maximum, value);
+}
+} // namespace
 
 void Processor::applyDefaults()
 {
     for (size_t i = 0; i < 4; ++i)
-        trimDefaults[i] = static_cast<float> (defaultsXml.getDoubleAttribute (HostParameters::trimIds[i]));
+        trimDefaults[i] =
+            HostParameters::sanitiseTrimDefault (defaultsXml.getDoubleAttribute (HostParameters::trimIds[i]));
 
     for (auto& info : paramInfo)
     {
@@ -19,20 +56,33 @@ void Processor::applyDefaults()
     }
 
     if (defaultsXml.hasAttribute ("GUIsize"))
-        guiSize = defaultsXml.getIntAttribute ("GUIsize");
+        guiSize = limitIndex (defaultsXml.getIntAttribute ("GUIsize"), 5);
     if (defaultsXml.hasAttribute ("InstanceLabel"))
         instanceLabel = defaultsXml.getStringAttribute ("InstanceLabel");
     if (defaultsXml.hasAttribute ("Skin"))
-        skin = defaultsXml.getIntAttribute ("Skin");
+        skin = limitIndex (defaultsXml.getIntAttribute ("Skin"), 7);
     if (defaultsXml.hasAttribute ("MeterType"))
-        meterType = defaultsXml.getIntAttribute ("MeterType");
+        meterType = limitIndex (defaultsXml.getIntAttribute ("MeterType"), 2);
     if (defaultsXml.hasAttribute ("DisplaySolo"))
-        displaySolo = defaultsXml.getIntAttribute ("DisplaySolo");
+        displaySolo = limitIndex (defaultsXml.getIntAttribute ("DisplaySolo"), 2);
     if (defaultsXml.hasAttribute ("DisplayDuo"))
-        displayDuo = defaultsXml.getIntAttribute ("DisplayDuo");
+        displayDuo = limitIndex (defaultsXml.getIntAttribute ("DisplayDuo"), 1);
 }
 
-void Processor::loadDefaultXml() {}
+void Processor::loadDefaultXml()
+{
+    const auto file = UserFolders::defaultXmlFile();
+    if (file == juce::File() || ! file.existsAsFile())
+        return;
+
+    // Any root tag will do; every attribute overlays the document, children are ignored.
+    const auto xml = SafeXml::parseFile (file);
+    if (xml == nullptr)
+        return;
+
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+        defaultsXml.setAttribute (xml->getAttributeName (i), xml->getAttributeValue (i));
+}
 
 void Processor::rebuildPresetList()
 {
@@ -44,19 +94,63 @@ void Processor::rebuildPresetList()
     presetCount = presetList.size();
 }
 
-void Processor::loadFactoryPresets() {}
+void Processor::loadFactoryPresets()
+{
+    factoryPresetTexts.clear();
+    for (size_t i = 0; i < factoryPresets.size(); ++i)
+    {
+        factoryPresets[i] = juce::parseXML (factoryPresetXml[i]);
+        jassert (factoryPresets[i] != nullptr);
+        if (factoryPresets[i] != nullptr)
+            factoryPresetTexts.add (factoryPresets[i]->toString());
+    }
+}
 
 void Processor::loadUserPresets()
 {
     userPresetNames.clear();
     userPresetTexts.clear();
+
+    const auto folder = UserFolders::userPresetFolder();
+    if (folder == juce::File() || ! folder.isDirectory())
+        return;
+
+    // Permissions are left as they are: a read-only preset is still a preset.
+    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*");
+    std::sort (files.begin(), files.end(), comesBefore);
+
+    for (const auto& file : files)
+    {
+        if (! file.hasFileExtension ("xml") || isLeftoverTemporaryFile (file))
+            continue;
+
+        juce::String text;
+        if (! SafeXml::readTextFile (file, text))
+            continue;
+        const auto xml = SafeXml::parse (text);
+        if (xml == nullptr || xml->getTagName() != stateTagName())
+            continue;
+
+        userPresetNames.add (file.getFileNameWithoutExtension());
+        userPresetTexts.add (text);
+    }
 }
 
-void Processor::loadPresetFromString (const juce::String&) {}
-
-void Processor::loadPresetFromFile (const juce::File&) {}
-
-bool Processor::savePresetFile (const juce::File&)
+void Processor::loadPresetFromString (const juce::String& text)
 {
-    return false;
+    if (const auto xml = SafeXml::parse (text))
+        applyPresetXml (xml.get());
+}
+
+void Processor::loadPresetFromFile (const juce::File& file)
+{
+    if (const auto xml = SafeXml::parseFile (file))
+        applyPresetXml (xml.get());
+}
+
+bool Processor::savePresetFile (const juce::File& file)
+{
+    juce::XmlElement xml (stateTagName());
+    writeStateXml (xml);
+    return SafeXml::writeDocument (xml, file, false);
 }

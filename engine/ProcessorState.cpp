@@ -1,16 +1,209 @@
 #include "engine/Processor.h"
 
-// The state document: host state and preset form.
+#include "engine/HostParameters.h"
+#include "engine/SafeXml.h"
+
+#include <cmath>
+
+// The state document: one element, written in the preset form (plain values) or the host form
+// (trims, link and settings normalised to 0..1).
+
+namespace
+{
+const char* const deluxeTagName = "OrvandellQARNdeluxe";
+
+// Valid ranges of the indices a document carries. Later code picks entries of fixed tables
+// with them, so they are limited on reading.
+constexpr int32_t maxSkin = 7, maxGuiSize = 5, maxMeterType = 2, maxDisplayDuo = 1, maxDisplaySolo = 2;
+
+int32_t limitIndex (int value, int32_t maximum) noexcept
+{
+    return juce::jlimit (0, maximum, value);
+}
+
+// JUCE's lenient number reader, with "nan" read like any other text that is not a number.
+double readNumber (const juce::XmlElement& xml, const juce::String& name)
+{
+    const auto v = xml.getDoubleAttribute (name);
+    return std::isnan (v) ? 0.0 : v;
+}
+
+bool isStateTag (const juce::XmlElement& xml)
+{
+    return xml.hasTagName (stateTagName()) || xml.hasTagName (deluxeTagName);
+}
+} // namespace
 
 juce::String stateTagName()
 {
     return "OrvandellQARN";
 }
 
-void Processor::writeStateXml (juce::XmlElement&) {}
+int32_t Processor::meterTypeFromDocument (const juce::XmlElement& xml) const
+{
+    auto v = xml.getIntAttribute ("MeterType");
 
-void Processor::applyPresetXml (const juce::XmlElement*) {}
+    // The larger edition numbers its meters VU, four PPM kinds, RMS.
+    if (xml.hasTagName (deluxeTagName) && getName() == "QARN")
+    {
+        if (v >= 1 && v <= 4)
+            v = meterTypeDIN;
+        else if (v == 5)
+            v = meterTypeRMS;
+    }
+    return limitIndex (v, maxMeterType);
+}
 
-void Processor::getStateInformation (juce::MemoryBlock&) {}
+void Processor::setTrimDb (juce::AudioParameterFloat& trim, float db)
+{
+    const auto& range = trim.getNormalisableRange();
+    const auto snapped = range.snapToLegalValue (juce::jlimit (range.start, range.end, db));
+    if (trim.get() != snapped)
+        trim.setValueNotifyingHost (range.convertTo0to1 (snapped));
+}
 
-void Processor::setStateInformation (const void*, int) {}
+void Processor::setLinkOn (bool on)
+{
+    if (link->get() != on)
+        link->setValueNotifyingHost (on ? 1.0f : 0.0f);
+}
+
+void Processor::writeStateXml (juce::XmlElement& xml)
+{
+    xml.setAttribute ("presetname", presetName);
+    if (presetName == "DEFAULT")
+        xml.setAttribute ("GUIsize", guiSize.load());
+    xml.setAttribute ("InstanceLabel", instanceLabel);
+    xml.setAttribute ("Skin", skin.load());
+    xml.setAttribute ("MeterType", meterType.load());
+    xml.setAttribute ("DisplayDuo", displayDuo.load());
+    xml.setAttribute ("DisplaySolo", displaySolo.load());
+
+    const auto trims = trimParameters();
+    for (size_t i = 0; i < 4; ++i)
+        xml.setAttribute (HostParameters::trimIds[i], static_cast<double> (trims[i]->get()));
+    xml.setAttribute (HostParameters::linkId, link->get() ? "1" : "0");
+
+    for (const auto& param : settingParams)
+    {
+        const float v = param->value;
+        if (param->decimals == 0)
+            xml.setAttribute (param->name, juce::String (juce::roundToInt (v)));
+        else
+            xml.setAttribute (param->name, juce::String (v, param->decimals));
+    }
+}
+
+void Processor::applyPresetXml (const juce::XmlElement* xml)
+{
+    if (xml == nullptr || ! isStateTag (*xml))
+        return;
+
+    presetName = xml->getStringAttribute ("presetname");
+
+    if (presetName == "DEFAULT")
+        guiSize = limitIndex (xml->getIntAttribute ("GUIsize"), maxGuiSize);
+
+    if (xml->hasAttribute ("InstanceLabel"))
+        instanceLabel = xml->getStringAttribute ("InstanceLabel");
+    if (xml->hasAttribute ("Skin"))
+        skin = limitIndex (xml->getIntAttribute ("Skin"), maxSkin);
+    if (xml->hasAttribute ("DisplayDuo"))
+        displayDuo = limitIndex (xml->getIntAttribute ("DisplayDuo"), maxDisplayDuo);
+    if (xml->hasAttribute ("DisplaySolo"))
+        displaySolo = limitIndex (xml->getIntAttribute ("DisplaySolo"), maxDisplaySolo);
+    if (xml->hasAttribute ("MeterType"))
+        meterType = meterTypeFromDocument (*xml);
+
+    const auto trims = trimParameters();
+    for (size_t i = 0; i < 4; ++i)
+        if (xml->hasAttribute (HostParameters::trimIds[i]))
+            setTrimDb (*trims[i], static_cast<float> (readNumber (*xml, HostParameters::trimIds[i])));
+    if (xml->hasAttribute (HostParameters::linkId))
+        setLinkOn (xml->getBoolAttribute (HostParameters::linkId));
+
+    for (auto& param : settingParams)
+    {
+        if (! xml->hasAttribute (param->name))
+            continue;
+        const auto v = static_cast<float> (readNumber (*xml, param->name));
+        param->setPlainValue (juce::jlimit (param->minimum, param->maximum, v));
+    }
+
+    applyLegacyRmsSwitch (*xml);
+}
+
+void Processor::applyLegacyRmsSwitch (const juce::XmlElement& xml)
+{
+    // The old "+3 dB" switch wins over RmsOffset.
+    if (xml.hasAttribute ("RMSplus3"))
+        settingParams[Setting::RmsOffset]->setPlainValue (xml.getBoolAttribute ("RMSplus3") ? 1.0f : 0.0f);
+}
+
+void Processor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement xml (stateTagName());
+    writeStateXml (xml);
+
+    xml.setAttribute ("presetname", presetName);
+    xml.setAttribute ("InstanceLabel", instanceLabel);
+    xml.setAttribute ("lastpresetnumber", lastPresetNumber);
+    xml.setAttribute ("GUIsize", guiSize.load());
+    xml.setAttribute ("Skin", skin.load());
+    xml.setAttribute ("MeterType", meterType.load());
+    xml.setAttribute ("DisplayDuo", displayDuo.load());
+    xml.setAttribute ("DisplaySolo", displaySolo.load());
+
+    const auto trims = trimParameters();
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const auto& range = trims[i]->getNormalisableRange();
+        xml.setAttribute (HostParameters::trimIds[i],
+                          static_cast<double> (range.convertTo0to1 (range.snapToLegalValue (trims[i]->get()))));
+    }
+    const auto& linkRange = link->getNormalisableRange();
+    xml.setAttribute (HostParameters::linkId,
+                      static_cast<double> (linkRange.convertTo0to1 (link->get() ? 1.0f : 0.0f)));
+
+    for (const auto& param : settingParams)
+        xml.setAttribute (param->name, static_cast<double> (param->getValue()));
+
+    copyXmlToBinary (xml, destData);
+}
+
+void Processor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = SafeXml::parseStateChunk (data, sizeInBytes);
+    if (xml == nullptr || ! isStateTag (*xml))
+        return;
+
+    const auto name = xml->getStringAttribute ("presetname");
+    instanceLabel = xml->getStringAttribute ("InstanceLabel");
+    lastPresetNumber = xml->getIntAttribute ("lastpresetnumber");
+
+    guiSize = limitIndex (xml->getIntAttribute ("GUIsize"), maxGuiSize);
+    displayDuo = limitIndex (xml->getIntAttribute ("DisplayDuo"), maxDisplayDuo);
+    displaySolo = limitIndex (xml->getIntAttribute ("DisplaySolo"), maxDisplaySolo);
+    skin = limitIndex (xml->getIntAttribute ("Skin"), maxSkin);
+
+    presetName = name.isEmpty() ? juce::String ("PRESETS") : name;
+    meterType = meterTypeFromDocument (*xml);
+
+    // Trims and link arrive normalised; a value outside 0..1 is clamped, "nan" reads as 0.
+    const auto trims = trimParameters();
+    for (size_t i = 0; i < 4; ++i)
+    {
+        if (! xml->hasAttribute (HostParameters::trimIds[i]))
+            continue;
+        const auto x = juce::jlimit (0.0f, 1.0f, static_cast<float> (readNumber (*xml, HostParameters::trimIds[i])));
+        setTrimDb (*trims[i], trims[i]->getNormalisableRange().convertFrom0to1 (x));
+    }
+    if (xml->hasAttribute (HostParameters::linkId))
+        setLinkOn (readNumber (*xml, HostParameters::linkId) >= 0.5);
+
+    for (auto& param : settingParams)
+        if (xml->hasAttribute (param->name))
+            param->setValue (static_cast<float> (readNumber (*xml, param->name)));
+
+    applyLegacyRmsSwitch (*xml);
+}

@@ -1,0 +1,124 @@
+#include "engine/SafeXml.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace SafeXml
+{
+namespace
+{
+constexpr juce::uint32 stateChunkMagic = 0x21324356; // "VC2!"
+
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    const auto path = std::filesystem::path (file.getFullPathName().toStdString());
+    return std::filesystem::is_regular_file (path, error) && ! error;
+}
+} // namespace
+
+bool isWithinBounds (const juce::String& text)
+{
+    // Counting every opening tag bounds the nesting from above without having to follow
+    // quotes or comments the way the parser does.
+    int elements = 0, equals = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '=')
+        {
+            if (++equals > maxAttributes)
+                return false;
+        }
+        else if (c == '<')
+        {
+            const auto next = *p;
+            if (next == '/' || next == '?')
+                continue;
+            if (next == '!')
+            {
+                if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("!DOCTYPE"), 8) == 0)
+                    return false;
+                if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0
+                    || p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
+                    continue;
+            }
+            if (++elements > maxElements)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    if (! isWithinBounds (text))
+        return {};
+    return juce::XmlDocument (text).getDocumentElement();
+}
+
+bool readTextFile (const juce::File& file, juce::String& text)
+{
+    text.clear();
+    if (file == juce::File() || ! isRegularFile (file) || file.getSize() > maxFileBytes)
+        return false;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+
+    // The file may have grown since its size was checked: read no more than the bound.
+    juce::MemoryBlock data;
+    if (in.readIntoMemoryBlock (data, maxFileBytes + 1) > static_cast<size_t> (maxFileBytes))
+        return false;
+    if (in.getStatus().failed())
+        return false;
+
+    text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
+{
+    juce::String text;
+    if (! readTextFile (file, text))
+        return {};
+    return parse (text);
+}
+
+std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+    if (juce::ByteOrder::littleEndianInt (data) != stateChunkMagic)
+        return {};
+
+    const auto length = static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    if (length <= 0)
+        return {};
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto bytes = juce::jmin (sizeInBytes - 8, static_cast<int> (length));
+
+    // JUCE's decoder reads past the end of a sequence cut short, so check first.
+    if (! juce::CharPointer_UTF8::isValidString (text, bytes))
+        return {};
+
+    return parse (juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + bytes)));
+}
+
+bool writeDocument (const juce::XmlElement& element, const juce::File& file, bool createParentFolders)
+{
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    const auto folder = file.getParentDirectory();
+    if (! folder.isDirectory())
+    {
+        if (! createParentFolders || ! folder.createDirectory().wasOk())
+            return false;
+    }
+
+    return element.writeTo (file);
+}
+} // namespace SafeXml
