@@ -1,0 +1,230 @@
+#include "engine/SharedStaticData.h"
+#include "gui/kit/EmbeddedImages.h"
+#include "gui/kit/LookAndFeelSkins.h"
+#include "gui/kit/SkinMeterColours.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const skinNames[] = { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" };
+
+juce::uint32 argb (SkinLookAndFeels& skins, int skin, int colourId)
+{
+    return skins[skin].findColour (colourId).getARGB();
+}
+} // namespace
+
+// The colours a skin computes from others, with the values they must come out at.
+TEST (LookAndFeelSkins, DerivedColoursComeOutAtTheirValues)
+{
+    SkinLookAndFeels skins;
+
+    const struct
+    {
+        int skin, id;
+        juce::uint32 expected;
+    } cases[] = {
+        { 0, juce::TextButton::textColourOnId, 0xff484848 },
+        { 3, juce::TextButton::buttonOnColourId, 0xff7bb9e0 },
+        { 4, juce::Label::backgroundColourId, 0xff1b1a14 },
+        { 4, juce::ProgressBar::foregroundColourId, 0xff1b1a14 },
+        { 4, juce::TextButton::textColourOnId, 0xff5c5a52 },
+        { 4, juce::TextButton::buttonOnColourId, 0xffecd9bd },
+        { 4, juce::Slider::rotarySliderFillColourId, 0xffe8e3cf },
+        { 4, juce::Slider::rotarySliderOutlineColourId, 0xff20190d },
+        { 4, juce::TextEditor::highlightColourId, 0xff1b1a14 },
+        { 6, juce::Label::backgroundColourId, 0xff343c25 },
+        { 6, juce::Slider::trackColourId, 0xff252a1a },
+        { 6, juce::Slider::rotarySliderOutlineColourId, 0xff252a1a },
+        { 6, juce::Label::textWhenEditingColourId, 0xff343c25 },
+        { 7, juce::ProgressBar::foregroundColourId, 0xff34434d },
+        { 7, juce::Label::backgroundColourId, 0xff34434d },
+        { 7, juce::Slider::trackColourId, 0xff252f37 },
+        { 7, juce::Slider::rotarySliderOutlineColourId, 0xff252f37 },
+        { 7, juce::ComboBox::backgroundColourId, 0xff34434d },
+        { 2, juce::TextButton::buttonOnColourId, 0xff0e0a04 },
+        { 0, juce::Label::backgroundColourId, 0x11000000 },
+        { 0, juce::TextEditor::backgroundColourId, 0xffffffff },
+        { 1, juce::TextEditor::backgroundColourId, 0x00000000 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (argb (skins, c.skin, c.id), c.expected)
+            << "skin " << c.skin << " colour id 0x" << juce::String::toHexString (c.id);
+}
+
+TEST (LookAndFeelSkins, EverySkinFollowsItsTextAndButtonColours)
+{
+    SkinLookAndFeels skins;
+
+    for (int skin = 0; skin < SkinLookAndFeels::count; ++skin)
+    {
+        SCOPED_TRACE (skinNames[skin]);
+        const auto text = argb (skins, skin, juce::Label::textColourId);
+        const auto button = argb (skins, skin, juce::TextButton::buttonColourId);
+
+        EXPECT_EQ (argb (skins, skin, juce::TextButton::textColourOffId), text);
+        EXPECT_EQ (argb (skins, skin, juce::ComboBox::textColourId), text);
+        EXPECT_EQ (argb (skins, skin, juce::ComboBox::backgroundColourId), button);
+
+        // A highlighted menu item swaps the menu's colours.
+        EXPECT_EQ (argb (skins, skin, juce::PopupMenu::highlightedBackgroundColourId),
+                   argb (skins, skin, juce::PopupMenu::textColourId));
+        EXPECT_EQ (argb (skins, skin, juce::PopupMenu::highlightedTextColourId),
+                   argb (skins, skin, juce::PopupMenu::backgroundColourId));
+        EXPECT_EQ (argb (skins, skin, juce::PopupMenu::backgroundColourId), button);
+
+        const auto imageSkin = skin < 4;
+        EXPECT_EQ (skins[skin].getShape(), imageSkin ? glassShapeImage : (skin == 4 ? glassShapeEmbossed : glassShapeFlat));
+        EXPECT_EQ (skins[skin].getImageA().isValid(), imageSkin);
+        EXPECT_EQ (skins[skin].getImageB().isValid(), imageSkin);
+
+        // Only the vector skins draw slider tracks and rotary fills.
+        for (const auto id : { juce::Slider::trackColourId, juce::Slider::rotarySliderFillColourId,
+                               juce::Slider::rotarySliderOutlineColourId })
+            EXPECT_EQ (skins[skin].findColour (id).isTransparent(), imageSkin);
+
+        if (skin > 0)
+        {
+            const auto background = argb (skins, skin, juce::Label::backgroundColourId);
+            EXPECT_EQ (background >> 24, 0xffu) << "opaque label background";
+            EXPECT_EQ (argb (skins, skin, juce::Label::textWhenEditingColourId), background);
+            EXPECT_EQ (argb (skins, skin, juce::Label::backgroundWhenEditingColourId), text);
+        }
+    }
+
+    // Neon uses the blue skin's glass.
+    EXPECT_EQ (skins[3].getImageA().getPixelData(), skins[1].getImageA().getPixelData());
+    EXPECT_EQ (skins[3].getImageB().getPixelData(), skins[1].getImageB().getPixelData());
+    EXPECT_NE (argb (skins, 3, juce::Label::textColourId), argb (skins, 1, juce::Label::textColourId));
+}
+
+TEST (LookAndFeelSkins, MeterColourTables)
+{
+    EXPECT_EQ (skinInkColours[2].getARGB(), 0xffc4aa5bu);
+    EXPECT_EQ (skinRedColours[3].getARGB(), 0xffed2306u);
+    for (size_t skin = 5; skin < 8; ++skin)
+    {
+        EXPECT_EQ (skinInkColours[skin].getARGB(), 0xff212e2eu);
+        EXPECT_EQ (skinRedColours[skin].getARGB(), 0xfff60000u);
+    }
+}
+
+//==============================================================================
+namespace
+{
+// A few standard widgets as the panels use them, for looking at a skin.
+class SamplePanel : public juce::Component
+{
+public:
+    SamplePanel (LookAndFeelOrvandell& lf, int skinIndex) : skin (skinIndex)
+    {
+        setLookAndFeel (&lf);
+
+        title.setText ("Output", juce::dontSendNotification);
+        value.setText ("-18.0", juce::dontSendNotification);
+        value.setEditable (true);
+        value.setJustificationType (juce::Justification::centred);
+
+        for (auto* box : { &narrowBox, &wideBox })
+        {
+            box->addItemList ({ "VU", "DIN PPM", "RMS" }, 1);
+            box->setSelectedId (2, juce::dontSendNotification);
+        }
+        wideBox.setText ("Standard VU", juce::dontSendNotification);
+
+        on.setToggleState (true, juce::dontSendNotification);
+        holdOn.setToggleState (true, juce::dontSendNotification);
+        disabledToggle.setEnabled (false);
+
+        knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 70, 20);
+        knob.setRange (-24.0, 24.0, 0.1);
+        knob.setValue (6.0, juce::dontSendNotification);
+
+        for (auto* c : std::initializer_list<juce::Component*> { &title, &value, &narrowBox, &wideBox, &off, &on,
+                                                                 &holdOff, &holdOn, &disabledToggle, &knob })
+            addAndMakeVisible (c);
+
+        setSize (460, 300);
+        setVisible (true);
+    }
+
+    ~SamplePanel() override { setLookAndFeel (nullptr); }
+
+    void resized() override
+    {
+        title.setBounds (20, 10, 120, 30);
+        value.setBounds (150, 10, 90, 30);
+        narrowBox.setBounds (20, 50, 110, 40);
+        wideBox.setBounds (140, 50, 300, 56);
+        off.setBounds (20, 115, 100, 36);
+        on.setBounds (130, 115, 100, 36);
+        holdOff.setBounds (20, 160, 200, 28);
+        holdOn.setBounds (20, 192, 200, 28);
+        disabledToggle.setBounds (20, 224, 200, 28);
+        knob.setBounds (300, 120, 120, 140);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        // The panel artwork is elsewhere: a plain ground in the meter face's colours stands in.
+        g.setGradientFill (juce::ColourGradient::vertical (skinPalette[(size_t) skin], 0.0f,
+                                                           skinPaletteDark[(size_t) skin].darker (0.3f),
+                                                           (float) getHeight()));
+        g.fillAll();
+
+        // Two popup-menu items, plain and highlighted, drawn as the menu would.
+        auto& lf = getLookAndFeel();
+        g.setColour (findColour (juce::PopupMenu::backgroundColourId));
+        g.fillRect (250, 10, 190, 36);
+        lf.drawPopupMenuItem (g, { 250, 10, 190, 18 }, false, true, false, true, false, "DIN PPM", {}, nullptr,
+                              nullptr);
+        lf.drawPopupMenuItem (g, { 250, 28, 190, 18 }, false, true, true, false, false, "RMS", {}, nullptr, nullptr);
+    }
+
+private:
+    int skin;
+    juce::Label title, value;
+    juce::ComboBox narrowBox, wideBox;
+    juce::TextButton off { "RESET" }, on { "LINK" };
+    juce::ToggleButton holdOff { "Hold needle" }, holdOn { "Peak LEDs" }, disabledToggle { "Disabled" };
+    juce::Slider knob;
+};
+} // namespace
+
+// Writes one picture per skin to <build>/tests/skin-samples/, drawn at twice the size.
+TEST (LookAndFeelSkins, RenderSamplePanels)
+{
+    SkinLookAndFeels skins;
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getSiblingFile ("skin-samples");
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (int skin = 0; skin < SkinLookAndFeels::count; ++skin)
+    {
+        SamplePanel panel (skins[skin], skin);
+        juce::Image picture (juce::Image::ARGB, panel.getWidth() * 2, panel.getHeight() * 2, true);
+        {
+            juce::Graphics g (picture);
+            g.addTransform (juce::AffineTransform::scale (2.0f));
+            panel.paintEntireComponent (g, true);
+        }
+
+        // The text colour must reach the picture: labels, buttons and boxes all draw in it.
+        const auto text = skins[skin].findColour (juce::Label::textColourId);
+        int textPixels = 0;
+        for (int y = 0; y < picture.getHeight(); y += 2)
+            for (int x = 0; x < picture.getWidth(); x += 2)
+                if (picture.getPixelAt (x, y) == text)
+                    ++textPixels;
+        EXPECT_GT (textPixels, 50) << skinNames[skin];
+
+        const auto file = folder.getChildFile ("skin" + juce::String (skin) + "-" + skinNames[skin] + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+}
