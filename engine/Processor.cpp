@@ -106,7 +106,18 @@ void Processor::resetMeterState()
         peakReadoutMax[ch] = 0.0;
         clipPeak[ch] = 0.0;
         clipLed[ch] = false;
+
+        needleModels[ch] = VuNeedleModel();
+        ledFollower[ch].value = 0.0;
+        auxPeakFollower[ch].value = 0.0;
+        holdNeedleFollower[ch].value = 0.0;
+        rmsSmoother[ch].value = 0.0;
+        needleMaxGates[ch] = {};
     }
+    smoothingCoeffL = 0.0;
+    smoothedGainL = 0.0;
+    smoothingCoeffR = 0.0;
+    smoothedGainR = 0.0;
 }
 
 //==============================================================================

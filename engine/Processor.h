@@ -2,8 +2,11 @@
 
 #include "engine/GlobalSettings.h"
 #include "engine/ParamInfo.h"
+#include "engine/PeakFollower.h"
 #include "engine/RelaxedAtomic.h"
+#include "engine/RmsWindowState.h"
 #include "engine/SettingsTable.h"
+#include "engine/VuNeedleModel.h"
 #include "engine/cParam.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -166,6 +169,41 @@ public:
     double needleMax[2] = {}, valueReadoutMax[2] = {}, peakReadoutMax[2] = {}, clipPeak[2] = {};
 
     // ---- DSP state of the meter engine ----
+    VuNeedleModel needleModels[2];
+    PeakFollower ledFollower[2], auxPeakFollower[2], holdNeedleFollower[2];
+
+    // RMS detector: the windows of squared needle signals, their running sums and the smoothing.
+    RmsWindowState rmsWindows[2];
+    PeakFollower rmsSmoother[2];
+    double rmsSum[2] = {};
+    uint64_t lastWindowLength = 44100;
+    bool lastRmsAnalog = false;
+
+    // One-pole smoothing of the left and right trim gains.
+    double smoothingCoeffL = 0.0, smoothedGainL = 0.0, smoothingCoeffR = 0.0, smoothedGainR = 0.0;
+
+    // The scale laws are monotonic, so a needle level at or below the one that set needleMax cannot
+    // raise it: the block only evaluates the law for levels above `level`. The gate is valid while
+    // needleMax and the law (meter type, RMS top offset) are still the ones it was set for.
+    struct NeedleMaxGate
+    {
+        double level = -1.0e308;
+        double forNeedleMax = -1.0;
+        int32_t lawMode = -1, lawTopOffset = -1;
+    };
+    NeedleMaxGate needleMaxGates[2];
+
+    // The block as the straightforward per-sample form (scale law and results at every sample);
+    // tests compare it with processBlock.
+    void processBlockPerSampleLaw (juce::AudioBuffer<float>& buffer);
+    void processBlockPerSampleLaw (juce::AudioBuffer<double>& buffer);
+
+    template <typename Sample, bool perSampleLaw>
+    void processAudioBlock (juce::AudioBuffer<Sample>& buffer);
+    void updateBallisticsFor (int32_t type);
+
+    // Follower coefficients that depend on the rate only.
+    double followerRate = -1.0, holdNeedleRelease = 0.0, oneSecondRelease = 0.0;
     // ---- end of DSP state ----
 
     // The 28 settings objects in index order (deleted before the DSP state).

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The last `capacity` squared samples of one RMS channel, as a ring buffer sized off the audio
+// thread. A refill (window length or mode changed) is O(1): entries written before it read as 0,
+// which is what overwriting the whole window with zeros would give, without touching seconds of
+// memory inside one audio block.
+class RmsWindowState
+{
+public:
+    // Message thread (prepareToPlay). Returns true when the storage was replaced; its content is
+    // then all zeros and the window must be refilled.
+    bool setCapacity (uint64_t newCapacity);
+
+    uint64_t capacity() const noexcept { return static_cast<uint64_t> (values.size()); }
+
+    // The longest window the storage can serve: the value `length` samples back must still be held.
+    uint64_t usableLength (uint64_t length) const noexcept
+    {
+        const auto cap = capacity();
+        if (cap < 2)
+            return 0;
+        return length < cap ? length : cap - 1;
+    }
+
+    // Every entry reads as 0 from now on.
+    void refill() noexcept { writtenSinceRefill = 0; }
+
+    // Appends q and returns the value appended `length` samples before it (0 when that lies before
+    // the last refill). `length` must be usableLength() of something, and not 0.
+    double push (double q, uint64_t length) noexcept
+    {
+        const auto cap = values.size();
+        const auto back = static_cast<size_t> (length);
+        const size_t readPos = writePos >= back ? writePos - back : writePos + cap - back;
+        double old = 0.0;
+        if (writtenSinceRefill >= length)
+            old = values[readPos];
+        else
+            ++writtenSinceRefill;
+        values[writePos] = q;
+        writePos = writePos + 1 == cap ? 0 : writePos + 1;
+        return old;
+    }
+
+    // Direct access for the audio block's inner loop, which keeps these in registers.
+    double* data() noexcept { return values.data(); }
+    size_t writePos = 0;
+    uint64_t writtenSinceRefill = 0;
+
+private:
+    std::vector<double> values;
+};

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "engine/LowPassStage.h"
+
+#include <cmath>
+#include <cstdint>
+
+// The ballistics and scale law of one needle. One object serves every meter type: the VU meter in
+// its three variants ("QARN 1", "QARN 2", "ideal"), the DIN peak programme meter, and the RMS meter,
+// whose ballistics run before the model so that the model only maps the level to the scale.
+// process() returns the needle position 0-1 and leaves the linear level in `level`.
+class VuNeedleModel
+{
+public:
+    VuNeedleModel() = default;
+
+    void configure (int meterType, double riseMs, double fallMs, double sampleRate, double overshoot, int newVuMode) noexcept;
+
+    // Clears the level, the followers and all three stages (coefficients included); the needle
+    // then rests until configure() designs the stages again.
+    void reset() noexcept;
+
+    double process (double x) noexcept
+    {
+        advance (x);
+        const double p = position (level);
+        if (mode != lastMode)
+        {
+            lastMode = mode;
+            level = 0.0;
+            return 0.0;
+        }
+        return p;
+    }
+
+    // The ballistics alone: one sample in, the new `level` out.
+    double advance (double x) noexcept
+    {
+        const double a = std::abs (x);
+        switch (mode)
+        {
+            case 0:
+                if (vuMode == 0)
+                    return advanceVuQarn1 (a);
+                if (vuMode == 1)
+                    return advanceVuQarn2 (a);
+                return advanceVuIdeal (a);
+            case 1:
+                return advanceDin (a);
+            default:
+                return level = a;
+        }
+    }
+
+    double advanceVuQarn1 (double a) noexcept
+    {
+        const double y1 = stage0.process (a);
+        const double y2 = stage1.process (a);
+        follower1 = (follower1 - y1) * (y1 > follower1 ? attackCoeff1 : releaseCoeff1) + y1;
+        follower2 = (follower2 - y2) * (y2 > follower2 ? attackCoeff2 : releaseCoeff2) + y2;
+        return level = follower1 * directMix + follower2 * overshootMix;
+    }
+
+    double advanceVuQarn2 (double a) noexcept
+    {
+        const double y = stage0.process (a);
+        follower1 = (follower1 - y) * (y > follower1 ? attackCoeff1 : releaseCoeff1) + y;
+        return level = follower1;
+    }
+
+    double advanceVuIdeal (double a) noexcept { return level = stage0.process (a); }
+
+    double advanceDin (double a) noexcept
+    {
+        const double y = stage2.process (a);
+        return level = (level - y) * (y > level ? dinAttackCoeff : dinReleaseCoeff) + y;
+    }
+
+    // The scale law of the configured meter type.
+    double position (double l) const noexcept
+    {
+        switch (mode)
+        {
+            case 0: return vuPosition (l);
+            case 1: return dinPosition (l);
+            case 2: return rmsPosition (l, rmsTopOffset);
+            default: return std::abs (l);
+        }
+    }
+
+    // VU: linear with two gentler segments at the bottom; rests at 0.101.
+    static double vuPosition (double l) noexcept
+    {
+        double p = l;
+        if (p < 0.285)
+            p = 0.88 * p + 0.0342;
+        if (p < 0.211)
+            p = 0.75 * p + 0.05275;
+        return p < 0.101 ? 0.101 : (p < 1.0 ? p : 1.0);
+    }
+
+    // DIN: a 3.5th root with three corrections, worked out in single precision; rests at 0.106.
+    static double dinPosition (double l) noexcept;
+
+    // RMS: linear in dB over 36.2 dB below the top (B - 0.84 dB), compressed at the bottom; rests at 0.
+    static double rmsPosition (double l, int32_t topOffsetDb) noexcept;
+
+    LowPassStage stage0, stage1, stage2;
+    int32_t mode = 0;
+    int32_t vuMode = 2;
+    int32_t rmsTopOffset = 0;
+    double dinAttackCoeff = 0.0, dinReleaseCoeff = 0.0;
+    double level = 0.0;
+    int32_t lastMode = 0;
+    double overshootNorm = 0.0;
+    double overshootMix = 0.0;
+    double directMix = 1.0;
+    double follower1 = 0.0, follower2 = 0.0;
+    double attackCoeff1 = 0.0, attackCoeff2 = 0.0, releaseCoeff1 = 0.0, releaseCoeff2 = 0.0;
+
+private:
+    // configure() runs in every block; the design is redone only when its inputs change.
+    struct DesignInputs
+    {
+        int meterType = -1;
+        double rise = 0.0, fall = 0.0, sampleRate = 0.0, overshoot = 0.0;
+        int vuMode = -1;
+        bool valid = false;
+    } designedFor;
+};

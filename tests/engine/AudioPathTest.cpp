@@ -1,0 +1,136 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace qarn::test;
+
+namespace
+{
+// The trims glide in over 50 ms; after 200 ms the gain is settled to double precision.
+constexpr int settle = 9600;
+
+struct Output
+{
+    double left, right;
+};
+
+Output settledOutput (Processor& p, double inLeft, double inRight)
+{
+    const auto out = runSignal<double> (p, settle + 16, 64, [=] (int, int ch) { return ch == 0 ? inLeft : inRight; });
+    return { out[0].back(), out[1].back() };
+}
+} // namespace
+
+TEST (AudioPath, TrimsLinkMidSideAndForceMono)
+{
+    struct Case
+    {
+        const char* name;
+        bool dual;
+        float trimL, trimR, trimMid, trimSide;
+        bool link, forceMono;
+        double inL, inR, outL, outR;
+    };
+    const double g6 = dbToGain (-6.0), g3 = dbToGain (3.0), m6 = dbToGain (6.0);
+    const Case cases[] = {
+        { "dual: each channel its own trim", true, -6.0f, 3.0f, 0.0f, 0.0f, false, false, 0.5, 0.25, 0.5 * g6, 0.25 * g3 },
+        { "single: TrimL serves both", false, -6.0f, 3.0f, 0.0f, 0.0f, false, false, 0.5, 0.25, 0.5 * g6, 0.25 * g6 },
+        { "link: right takes the left gain", true, -6.0f, 3.0f, 0.0f, 0.0f, true, false, 0.5, 0.25, 0.5 * g6, 0.25 * g6 },
+        { "TrimMid +6 on a left-only signal", true, 0.0f, 0.0f, 6.0f, 0.0f, false, false, 0.5, 0.0, 0.5 * (m6 + 1) / 2,
+          0.5 * (m6 - 1) / 2 },
+        { "TrimSide +6 on a left-only signal", true, 0.0f, 0.0f, 0.0f, 6.0f, false, false, 0.5, 0.0, 0.5 * (1 + m6) / 2,
+          0.5 * (1 - m6) / 2 },
+        { "ForceMono sums both outputs", true, 0.0f, 0.0f, 0.0f, 0.0f, false, true, 0.5, 0.25, 0.375, 0.375 },
+        { "ForceMono after the trims", true, -6.0f, 0.0f, 0.0f, 0.0f, false, true, 0.5, 0.25, (0.5 * g6 + 0.25) / 2,
+          (0.5 * g6 + 0.25) / 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Processor p;
+        prepare (p);
+        setSetting (p, Setting::ShowDualMeters, c.dual ? 1.0f : 0.0f);
+        setSetting (p, Setting::ForceMono, c.forceMono ? 1.0f : 0.0f);
+        *p.trimL = c.trimL;
+        *p.trimR = c.trimR;
+        *p.trimMid = c.trimMid;
+        *p.trimSide = c.trimSide;
+        *p.link = c.link;
+        const auto out = settledOutput (p, c.inL, c.inR);
+        // Trim gains are worked out in single precision.
+        EXPECT_NEAR (out.left, c.outL, 1e-6);
+        EXPECT_NEAR (out.right, c.outR, 1e-6);
+        if (c.link)
+        {
+            EXPECT_EQ (p.trimR->get(), p.trimL->get());
+        }
+    }
+}
+
+TEST (AudioPath, FloatOutputIsTheTrimmedInput)
+{
+    // What the stand-alone end-to-end check relies on: TrimL -6 dB in the dual view.
+    Processor p;
+    prepare (p);
+    *p.trimL = -6.0f;
+    const auto out = runSignal<float> (p, settle + 64, 512, noise (0.5));
+    const auto in = noise (0.5);
+    for (int i = settle; i < settle + 64; ++i)
+    {
+        EXPECT_NEAR (out[0][static_cast<size_t> (i)], static_cast<float> (in (i, 0)) * dbToGain (-6.0), 1e-6);
+        EXPECT_EQ (out[1][static_cast<size_t> (i)], static_cast<float> (in (i, 1)));
+    }
+}
+
+TEST (AudioPath, ZeroDbTrimsPassBitExactAtOnce)
+{
+    Processor p;
+    prepare (p);
+    *p.trimL = 6.0f;
+    runSignal<float> (p, 512, 512, noise (0.5));
+    // Straight back to exactly 0 dB: no glide, the samples pass untouched.
+    *p.trimL = 0.0f;
+    const auto in = noise (0.5, 7);
+    const auto out = runSignal<float> (p, 512, 512, in);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (out[0][static_cast<size_t> (i)], static_cast<float> (in (i, 0))) << i;
+
+    // A small non-zero trim glides: the first samples still carry most of the +6 dB.
+    *p.trimL = 6.0f;
+    runSignal<float> (p, settle, 512, dc (0.1));
+    *p.trimL = 0.1f;
+    const auto glide = runSignal<double> (p, 4800, 512, dc (0.1));
+    EXPECT_GT (glide[0][0], 0.1 * dbToGain (5.9));
+    EXPECT_NEAR (glide[0][2399], 0.1 * dbToGain (0.1), 0.1 * 0.01 * (dbToGain (6.0) - 1.0) + 1e-6);
+}
+
+TEST (AudioPath, HiddenControlsDisableTheTrimsButNotForceMono)
+{
+    Processor p;
+    prepare (p);
+    p.globalSettings->disableParamsIfHiddenOnGUI = true;
+    setSetting (p, Setting::ShowMetersOnly, 1.0f);
+    setSetting (p, Setting::ForceMono, 1.0f);
+    *p.trimL = -6.0f;
+    *p.trimMid = 6.0f;
+    const auto out = settledOutput (p, 0.5, 0.25);
+    p.globalSettings->disableParamsIfHiddenOnGUI = false;
+    EXPECT_DOUBLE_EQ (out.left, 0.375);
+    EXPECT_DOUBLE_EQ (out.right, 0.375);
+}
+
+TEST (AudioPath, MonoInputWritesChannelZeroOnlyAndForcesSingleView)
+{
+    Processor p;
+    prepare (p, 48000.0, 512, 1);
+    ASSERT_EQ (p.getTotalNumInputChannels(), 1);
+    setSetting (p, Setting::ShowDualMeters, 1.0f);
+    *p.trimL = -6.0f;
+    *p.trimR = 12.0f;
+    *p.trimMid = 6.0f;
+    const auto out = runSignal<double> (p, settle, 512, dc (0.5), 1);
+    EXPECT_TRUE (p.monoInput.load());
+    EXPECT_FALSE (p.settingOn (Setting::ShowDualMeters));
+    EXPECT_NEAR (out[0].back(), 0.5 * dbToGain (-6.0), 1e-6);
+    EXPECT_EQ (p.needlePosition[0].load(), p.needlePosition[1].load());
+}
