@@ -9,8 +9,9 @@ namespace
 {
 // Resource names of every slot; nullptr marks a slot without artwork. Resources are looked up by
 // name so that a missing file shows up as a null slot (and a failing table test), not a build break.
+// Each image skin has its own meter glass; brown, with its dark face, takes the soft warm glass.
 constexpr std::array<const char*, 8> meterImageNames {
-    "BG1_png", "BG2_png", "BG3_png", "BG4_png", "BG1s_png", nullptr, nullptr, nullptr,
+    "BG1_png", "BG2_png", "BG3_png", "BG4_png", "BG3s_png", nullptr, nullptr, nullptr,
 };
 
 constexpr std::array<const char*, 8> skinImageANames {

@@ -24,7 +24,7 @@ std::vector<Slot> allSlots()
     auto add = [&slots] (std::string where, std::function<const juce::Image&()> get, const char* resource, int w,
                          int h) { slots.push_back ({ std::move (where), std::move (get), resource, w, h }); };
 
-    const char* meter[] = { "BG1_png", "BG2_png", "BG3_png", "BG4_png", "BG1s_png", nullptr, nullptr, nullptr };
+    const char* meter[] = { "BG1_png", "BG2_png", "BG3_png", "BG4_png", "BG3s_png", nullptr, nullptr, nullptr };
     const char* pillOff[] = { "GlassBrightPillOff_png", "GlassBrownPillOff_png", "GlassBrownPillOff_png",
                               "GlassBrownPillOff_png" };
     const char* large[] = { "GlassBrightLargeFull_png", "GlassBrownLargeFull_png", "GlassBrownLargeFull_png",

@@ -248,3 +248,44 @@ TEST (LookAndFeelOrvandell, SliderTextBoxIgnoresTheMouseWheel)
     EXPECT_EQ (box->getJustificationType(), juce::Justification::centred);
     slider.setLookAndFeel (nullptr);
 }
+
+TEST (LookAndFeelOrvandell, ComboBoxTextSitsInsideTheGlass)
+{
+    LookAndFeelOrvandell lf;
+    juce::ComboBox box;
+    box.setLookAndFeel (&lf);
+    box.setSize (200, 50);
+
+    const auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (36, 6, 134, 31));
+    EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
+    box.setLookAndFeel (nullptr);
+}
+
+TEST (LookAndFeelOrvandell, TooltipIsGreenTextInAFrameWithoutBackground)
+{
+    LookAndFeelOrvandell lf;
+    lf.setColour (juce::TooltipWindow::outlineColourId, juce::Colours::red);
+    auto canvas = blankCanvas (120, 24);
+    {
+        juce::Graphics g (canvas);
+        lf.drawTooltip (g, "Reset", 120, 24);
+    }
+
+    expectColourNear (canvas.getPixelAt (0, 12), juce::Colours::red);
+    EXPECT_EQ (canvas.getPixelAt (3, 3).getAlpha(), 0);
+
+    int green = 0;
+    for (int y = 1; y < 23; ++y)
+        for (int x = 1; x < 119; ++x)
+        {
+            const auto c = canvas.getPixelAt (x, y);
+            EXPECT_TRUE (c.getAlpha() == 0 || (c.getRed() == 0 && c.getBlue() == 0)) << x << "," << y;
+            green += c.getAlpha() == 255 ? 1 : 0;
+        }
+
+    // Tooltips use the platform's bold sans face; a machine without any font draws no text.
+    if (juce::Font (13.0f, juce::Font::bold).getStringWidth ("Reset") > 0)
+        EXPECT_GT (green, 10);
+}

@@ -3,6 +3,8 @@
 #include "gui/kit/LookAndFeelSkins.h"
 #include "gui/kit/SkinMeterColours.h"
 
+#include "BinaryData.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -114,14 +116,32 @@ TEST (LookAndFeelSkins, MeterColourTables)
 //==============================================================================
 namespace
 {
+juce::Image resourceImage (const char* name)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (name, size);
+    return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+}
+
+// The two-meter panel plate of an image skin: whichever of its two pictures is the wide one.
+juce::Image panelArtwork (int skin)
+{
+    for (const auto* view : { "1", "2" })
+    {
+        const auto name = "VUreflection" + juce::String (skin + 1) + view + "_png";
+        const auto image = resourceImage (name.toRawUTF8());
+        if (image.getWidth() == 918)
+            return image;
+    }
+    return {};
+}
+
 // A few standard widgets as the panels use them, for looking at a skin.
 class SamplePanel : public juce::Component
 {
 public:
     SamplePanel (LookAndFeelOrvandell& lf, int skinIndex) : skin (skinIndex)
     {
-        setLookAndFeel (&lf);
-
         title.setText ("Output", juce::dontSendNotification);
         value.setText ("-18.0", juce::dontSendNotification);
         value.setEditable (true);
@@ -144,9 +164,15 @@ public:
         knob.setValue (6.0, juce::dontSendNotification);
 
         for (auto* c : std::initializer_list<juce::Component*> { &title, &value, &narrowBox, &wideBox, &off, &on,
-                                                                 &holdOff, &holdOn, &disabledToggle, &knob })
+                                                                 &holdOff, &holdOn, &disabledToggle })
             addAndMakeVisible (c);
 
+        // The image skins use filmstrip knobs; only the vector skins draw JUCE's rotary slider.
+        if (skin >= 4)
+            addAndMakeVisible (knob);
+
+        // Last, so that widgets which build parts from the look-and-feel (the slider's text box) see it.
+        setLookAndFeel (&lf);
         setSize (460, 300);
         setVisible (true);
     }
@@ -169,11 +195,26 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        // The panel artwork is elsewhere: a plain ground in the meter face's colours stands in.
-        g.setGradientFill (juce::ColourGradient::vertical (skinPalette[(size_t) skin], 0.0f,
-                                                           skinPaletteDark[(size_t) skin].darker (0.3f),
-                                                           (float) getHeight()));
-        g.fillAll();
+        // The ground the widgets sit on in the editor: the lower plate of the panel artwork for the
+        // image skins, the plate colour (and, for brown, the brushed texture) for the vector skins.
+        if (skin < 4)
+        {
+            const auto plate = panelArtwork (skin);
+            g.fillAll (juce::Colours::black);
+            g.drawImage (plate, 0, 0, getWidth(), getHeight(), 0, plate.getHeight() - getHeight(), getWidth(),
+                         getHeight());
+        }
+        else
+        {
+            g.fillAll (findColour (juce::ProgressBar::backgroundColourId));
+
+            if (skin == 4)
+            {
+                g.setFillType (juce::FillType (resourceImage ("brushed_Alu_seemless_jpg"), {}));
+                g.setOpacity (0.15f);
+                g.fillAll();
+            }
+        }
 
         // Two popup-menu items, plain and highlighted, drawn as the menu would.
         auto& lf = getLookAndFeel();
