@@ -287,5 +287,7 @@ TEST (LookAndFeelOrvandell, TooltipIsGreenTextInAFrameWithoutBackground)
 
     // Tooltips use the platform's bold sans face; a machine without any font draws no text.
     if (juce::Font (13.0f, juce::Font::bold).getStringWidth ("Reset") > 0)
+    {
         EXPECT_GT (green, 10);
+    }
 }
