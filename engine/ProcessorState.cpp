@@ -30,7 +30,8 @@ double readNumber (const juce::XmlElement& xml, const juce::String& name)
 
 bool isStateTag (const juce::XmlElement& xml)
 {
-    return xml.hasTagName (stateTagName()) || xml.hasTagName (deluxeTagName);
+    // Exactly; JUCE's hasTagName would also take other letter cases.
+    return xml.getTagName() == stateTagName() || xml.getTagName() == deluxeTagName;
 }
 } // namespace
 
@@ -44,7 +45,7 @@ int32_t Processor::meterTypeFromDocument (const juce::XmlElement& xml) const
     auto v = xml.getIntAttribute ("MeterType");
 
     // The larger edition numbers its meters VU, four PPM kinds, RMS.
-    if (xml.hasTagName (deluxeTagName) && getName() == "QARN")
+    if (xml.getTagName() == deluxeTagName && getName() == "QARN")
     {
         if (v >= 1 && v <= 4)
             v = meterTypeDIN;

@@ -54,6 +54,11 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
     if (! isWithinBounds (text))
         return {};
+
+    // JUCE takes an element whose text simply stops (a truncated chunk or file) as complete.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return {};
+
     return juce::XmlDocument (text).getDocumentElement();
 }
 

@@ -21,7 +21,8 @@ constexpr juce::int64 maxFileBytes = 1 << 20;
 // True when the text stays within the bounds above and carries no DTD.
 bool isWithinBounds (const juce::String& text);
 
-// The root element of the text, or null when it is out of bounds or does not parse.
+// The root element of the text, or null when it is out of bounds, does not end with a closed
+// tag (it was cut short), or does not parse.
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
 // Reads a regular file of at most maxFileBytes as text (a byte-order mark picks UTF-16; text
