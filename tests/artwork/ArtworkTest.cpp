@@ -1,0 +1,260 @@
+#include "tools/artwork/Artwork.h"
+#include "tools/artwork/ArtworkFamilies.h"
+
+#include "BinaryData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+using qarn::artwork::ArtworkImage;
+
+// Rendering everything takes seconds: do it once for all tests here.
+const std::vector<ArtworkImage>& allArtwork()
+{
+    static const auto all = qarn::artwork::renderAllArtwork();
+    return all;
+}
+
+juce::String resourceName (const juce::String& fileName)
+{
+    juce::String name;
+    for (auto c : fileName)
+        name << (juce::CharacterFunctions::isLetterOrDigit (c) ? juce::String::charToString (c) : juce::String ("_"));
+    return name;
+}
+
+juce::Image committedImage (const juce::String& fileName)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resourceName (fileName).toRawUTF8(), size);
+    if (data == nullptr)
+        return {};
+    return qarn::artwork::decodeArtwork (data, static_cast<size_t> (size));
+}
+
+struct Difference
+{
+    int largest = 0;
+    double mean = 0.0;
+    juce::Point<int> where;
+};
+
+Difference compare (const juce::Image& a, const juce::Image& b)
+{
+    Difference d;
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    double sum = 0.0;
+    for (int y = 0; y < da.height; ++y)
+        for (int x = 0; x < da.width; ++x)
+        {
+            const auto pa = da.getPixelColour (x, y), pb = db.getPixelColour (x, y);
+            const int diffs[] = { pa.getAlpha() - pb.getAlpha(), pa.getRed() - pb.getRed(),
+                                  pa.getGreen() - pb.getGreen(), pa.getBlue() - pb.getBlue() };
+            for (auto v : diffs)
+            {
+                sum += std::abs (v);
+                if (std::abs (v) > d.largest)
+                {
+                    d.largest = std::abs (v);
+                    d.where = { x, y };
+                }
+            }
+        }
+    d.mean = sum / (4.0 * da.width * da.height);
+    return d;
+}
+
+int maxAlpha (const juce::Image& image, int* minAlpha = nullptr)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    int hi = 0, lo = 255;
+    for (int y = 0; y < data.height; ++y)
+        for (int x = 0; x < data.width; ++x)
+        {
+            const int a = data.getPixelColour (x, y).getAlpha();
+            hi = std::max (hi, a);
+            lo = std::min (lo, a);
+        }
+    if (minAlpha != nullptr)
+        *minAlpha = lo;
+    return hi;
+}
+} // namespace
+
+TEST (Artwork, RegeneratingReproducesTheCommittedFiles)
+{
+    for (const auto& art : allArtwork())
+    {
+        SCOPED_TRACE (art.fileName.toStdString());
+        const auto committed = committedImage (art.fileName);
+        ASSERT_TRUE (committed.isValid()) << "not embedded; run qarn_artwork and commit resources/images";
+
+        // Compare what the program would decode: the fresh image through the same encoder and decoder.
+        const auto bytes = qarn::artwork::encodeArtwork (art);
+        const auto fresh = qarn::artwork::decodeArtwork (bytes.getData(), bytes.getSize());
+        ASSERT_EQ (fresh.getBounds(), committed.getBounds());
+        const auto d = compare (fresh, committed);
+        if (art.kind == qarn::artwork::FileKind::png)
+            EXPECT_EQ (d.largest, 0) << "first difference at " << d.where.toString() << "; run qarn_artwork";
+        else // a different JPEG library may round its transforms differently
+            EXPECT_TRUE (d.largest <= 3 && d.mean < 0.5) << d.largest << " " << d.mean;
+    }
+}
+
+TEST (Artwork, EveryImageHasItsStoredSizeAndRole)
+{
+    // Every stored image at its pixel size; layout code elsewhere places them by these sizes.
+    const std::map<juce::String, std::pair<int, int>> sizes {
+        { "GlassBrightSquareOff.png", { 110, 110 } },
+        { "GlassBrightSquareOn.png", { 110, 110 } },
+        { "GlassBrownSquareOff.png", { 110, 110 } },
+        { "GlassBrownSquareOnJade.png", { 110, 110 } },
+        { "GlassBrownSquareOnAmber.png", { 110, 110 } },
+        { "GlassBrownSquareOnBlue.png", { 110, 110 } },
+        { "GlassBrownRoundOff.png", { 40, 40 } },
+        { "GlassBrightRoundOn.png", { 40, 40 } },
+        { "GlassBrownRoundOnJade.png", { 40, 40 } },
+        { "GlassBrownRoundOnAmber.png", { 40, 40 } },
+        { "GlassBrownRoundOnBlue.png", { 40, 40 } },
+        { "GlassBrightPillOff.png", { 110, 62 } },
+        { "GlassBrightPillOn.png", { 110, 62 } },
+        { "GlassBrownPillOff.png", { 110, 62 } },
+        { "GlassBrownPillOnJade.png", { 110, 62 } },
+        { "GlassBrownPillOnAmber.png", { 110, 62 } },
+        { "GlassBrownPillOnBlue.png", { 110, 62 } },
+        { "GlassBrightLargeFull.png", { 300, 56 } },
+        { "GlassBrownLargeFull.png", { 300, 56 } },
+        { "LED0_off.png", { 75, 75 } },
+        { "LED0_yellow.png", { 75, 75 } },
+        { "LED0_orange.png", { 75, 75 } },
+        { "LED0_red.png", { 75, 75 } },
+        { "LED1_off.png", { 75, 75 } },
+        { "LED1_yellow.png", { 75, 75 } },
+        { "LED1_orange.png", { 75, 75 } },
+        { "LED1_red.png", { 75, 75 } },
+        { "ButtonReflection.png", { 50, 50 } },
+        { "BG1.png", { 450, 222 } },
+        { "BG2.png", { 450, 222 } },
+        { "BG3.png", { 450, 222 } },
+        { "BG4.png", { 450, 222 } },
+        { "BG1s.png", { 450, 222 } },
+        { "BG2s.png", { 450, 222 } },
+        { "BG3s.png", { 450, 222 } },
+        { "BG4s.png", { 450, 222 } },
+        { "VUreflection11.png", { 477, 619 } },
+        { "VUreflection21.png", { 477, 619 } },
+        { "VUreflection31.png", { 477, 619 } },
+        { "VUreflection41.png", { 477, 619 } },
+        { "VUreflection12.png", { 918, 653 } },
+        { "VUreflection22.png", { 918, 652 } },
+        { "VUreflection32.png", { 918, 652 } },
+        { "VUreflection42.png", { 918, 652 } },
+        { "Top1.png", { 918, 12 } },
+        { "Top2.png", { 918, 12 } },
+        { "Top3.png", { 918, 11 } },
+        { "Top4.png", { 918, 11 } },
+        { "KnobTCcremeDark.png", { 125, 18000 } },
+        { "GripSharpBlack.png", { 125, 18000 } },
+        { "Knob.Inner.2.png", { 125, 18000 } },
+        { "Knob.Inner.3.png", { 125, 18000 } },
+        { "Knob.Inner.4.png", { 125, 18000 } },
+        { "IndicatorCircleCreme.png", { 125, 125 } },
+        { "IndicatorLineGold.png", { 125, 125 } },
+        { "IndicatorLineSilver.png", { 125, 125 } },
+        { "KnobShadow.png", { 220, 220 } },
+        { "needleGlow.png", { 32, 320 } },
+        { "needleShadow.png", { 32, 320 } },
+        { "needleShadowSpitz.png", { 32, 320 } },
+        { "brushed Alu seemless.jpg", { 600, 600 } },
+    };
+    juce::StringArray drawn;
+    for (const auto& art : allArtwork())
+        drawn.add (art.fileName);
+    for (const auto& [name, size] : sizes)
+        EXPECT_TRUE (drawn.contains (name)) << name;
+    for (const auto& art : allArtwork())
+    {
+        SCOPED_TRACE (art.fileName.toStdString());
+        const auto& img = art.image;
+        const auto expected = sizes.find (art.fileName);
+        ASSERT_NE (expected, sizes.end());
+        EXPECT_EQ (img.getBounds(), juce::Rectangle<int> (expected->second.first, expected->second.second));
+
+        int lowest = 0;
+        const auto highest = maxAlpha (img, &lowest);
+        if (art.fileName.startsWith ("BG"))
+        {
+            EXPECT_LT (highest, 255) << "meter glass must never hide the needle completely";
+        }
+        if (art.fileName == "ButtonReflection.png")
+        {
+            EXPECT_LE (highest, 111);
+        }
+        if (art.fileName.startsWith ("Top") || art.fileName.endsWith (".jpg"))
+        {
+            EXPECT_EQ (lowest, 255);
+        }
+        if (art.fileName.startsWith ("VUreflection"))
+        {
+            // Opaque plate around a clear window where the meter sits.
+            const auto sx = img.getWidth() / (art.fileName.endsWith ("2.png") ? 1312.0 : 682.0);
+            const auto sy = img.getHeight() / (art.fileName.endsWith ("2.png") ? 933.0 : 886.0);
+            const auto alphaAt = [&] (double x, double y) {
+                return img.getPixelAt (juce::roundToInt (x * sx), juce::roundToInt (y * sy)).getAlpha();
+            };
+            EXPECT_EQ (alphaAt (341, 560), 255);
+            EXPECT_EQ (alphaAt (40, 100), 255);
+            EXPECT_LT (alphaAt (341, 300), 40);
+            EXPECT_LT (alphaAt (60, 137), 120);
+            if (art.fileName.endsWith ("2.png"))
+            {
+                EXPECT_EQ (alphaAt (656, 300), 255) << "bar between the two windows";
+                EXPECT_LT (alphaAt (960, 300), 40);
+            }
+        }
+    }
+}
+
+TEST (Artwork, KnobFramesTurnThroughTheVectorKnobsSweep)
+{
+    // The pointer of each rotating cap strip must point where the vector knobs point for the
+    // same value: frame i at (i / 143) * 4.28 - 2.14 radians clockwise from twelve o'clock.
+    for (const auto* name : { "Knob.Inner.2.png", "Knob.Inner.3.png", "Knob.Inner.4.png" })
+    {
+        SCOPED_TRACE (name);
+        const auto strip = qarn::artwork::renderArtwork (name).image;
+        for (int frame : { 0, 36, 72, 100, 143 })
+        {
+            double sx = 0, sy = 0, weight = 0;
+            for (int y = 0; y < 125; ++y)
+                for (int x = 0; x < 125; ++x)
+                {
+                    const auto a = strip.getPixelAt (x, frame * 125 + y).getFloatAlpha();
+                    sx += a * (x + 0.5 - 62.5);
+                    sy += a * (y + 0.5 - 62.5);
+                    weight += a;
+                }
+            ASSERT_GT (weight, 10.0);
+            const auto angle = std::atan2 (sx / weight, -sy / weight);
+            EXPECT_NEAR (angle, qarn::artwork::knobAngleForFrame (frame), 0.05) << frame;
+        }
+    }
+}
+
+TEST (Artwork, ContactSheetIsWrittenToTheBuildFolder)
+{
+    const auto folder = qarn::artwork::defaultBuildFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("contact-sheet.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (qarn::artwork::makeContactSheet (allArtwork()), out));
+    }
+    EXPECT_GT (file.getSize(), 100000);
+}
