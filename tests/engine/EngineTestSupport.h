@@ -26,7 +26,7 @@ std::vector<std::vector<Sample>> runSignal (Processor& p, int total, int blockSi
 {
     std::vector<std::vector<Sample>> out (static_cast<size_t> (channels));
     juce::MidiBuffer midi;
-    for (int start = 0; start < total; start += blockSize)
+    for (int start = 0; start < total || (total == 0 && start == 0); start += std::max (1, blockSize))
     {
         const int n = std::min (blockSize, total - start);
         juce::AudioBuffer<Sample> buffer (channels, n);
