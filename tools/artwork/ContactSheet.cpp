@@ -202,6 +202,24 @@ juce::Image makeContactSheet (const std::vector<ArtworkImage>& all)
         cells.push_back ({ a.fileName + " " + juce::String (img.getWidth()) + "x" + juce::String (img.getHeight()),
                            img, scale, ! a.fileName.startsWith ("brushed") });
     }
+    // The knob of each image skin, composed as the knob paints it, at three times its size.
+    {
+        auto knobs = makeArgb (125 * 4, 125);
+        juce::Graphics kg (knobs);
+        const char* overlays[] = { "", "IndicatorLineSilver.png", "IndicatorLineGold.png", "IndicatorCircleCreme.png" };
+        for (int skin = 0; skin < 4; ++skin)
+        {
+            kg.drawImage (find (all, skin == 0 ? "KnobTCcremeDark.png" : "GripSharpBlack.png"), skin * 125, 0, 125, 125,
+                          0, 100 * 125, 125, 125);
+            if (skin > 0)
+            {
+                kg.drawImageAt (find (all, overlays[skin]), skin * 125, 0);
+                kg.drawImage (find (all, "Knob.Inner." + juce::String (skin + 1) + ".png"), skin * 125, 0, 125, 125, 0,
+                              100 * 125, 125, 125);
+            }
+        }
+        cells.push_back ({ "knobs of skins 0-3, frame 100, 3x", knobs, 3, true });
+    }
     for (int skin = 0; skin < 4; ++skin)
         cells.push_back ({ "preview skin " + juce::String (skin), skinPreview (all, skin), 1, false });
     for (const auto& a : all)

@@ -125,7 +125,7 @@ juce::Image drawFrame (int design, float angle)
         drawGrip (g, angle, 30, 40.0f, 48.0f, Colour (0xff1c1c1e), 0.75f);
         drawFace (g, 39.5f, Colour (0xff3a3a3d), Colour (0xff060606));
         // Machined rings on the face catch a little light.
-        g.setColour (Colour (0x18ffffff));
+        g.setColour (Colour (0x0effffff));
         for (float r = 31.0f; r > 4.0f; r -= 3.0f)
             g.drawEllipse (circle (r), 0.6f);
     }

@@ -119,8 +119,9 @@ juce::Image plateTexture (const PanelLook& look, int width, int height, uint64_t
                                       + 6.0f * streaks[static_cast<size_t> ((x / 2 + y * 7) % 2048)];
                     const auto ring = std::sin ((fy + wave) * 0.42f) * 0.5f + 0.5f;
                     const auto band = std::pow (ring, 3.0f);
-                    shade = -0.22f * band + 0.05f * fine[static_cast<size_t> ((x + offset2) % 2048)]
-                            + 0.06f * streaks[static_cast<size_t> ((x * 3 + y * 131) % 2048)];
+                    const auto figure = 0.05f * std::sin (fx * 0.006f + fy * 0.004f) + 0.04f * std::sin (fy * 0.021f);
+                    shade = -0.16f * band + 0.035f * fine[static_cast<size_t> ((x + offset2) % 2048)]
+                            + 0.04f * streaks[static_cast<size_t> ((x * 3 + y * 131) % 2048)] + figure;
                     break;
                 }
             }

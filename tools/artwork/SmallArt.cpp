@@ -76,23 +76,19 @@ juce::Image drawGlass (GlassForm form, GlassMaterial material, Colour lamp)
     // Body.
     if (lit)
     {
+        // A round lamp glow, stretched to the body's aspect ratio.
         const auto centre = inner.getCentre().translated (0.0f, inner.getHeight() * 0.12f);
-        ColourGradient grad (lamp.brighter (0.7f), centre.x, centre.y, lamp.darker (0.55f),
-                             inner.getX(), inner.getY() - inner.getHeight() * 0.2f, true);
+        const auto radius = inner.getHeight() * 0.78f;
+        ColourGradient grad (lamp.brighter (0.7f), centre.x, centre.y, lamp.darker (0.55f), centre.x,
+                             centre.y - radius, true);
         grad.addColour (0.55, lamp);
-        // A radial gradient is round; stretch it to the body's aspect ratio.
-        const auto sx = std::max (1.0f, inner.getWidth() / inner.getHeight());
+        const auto stretch = std::max (1.0f, inner.getWidth() / inner.getHeight() * 0.8f);
+        juce::FillType fill (grad);
+        fill.transform = juce::AffineTransform::scale (stretch, 1.0f, centre.x, centre.y);
         g.saveState();
         g.reduceClipRegion (innerPath);
-        g.setGradientFill (grad);
+        g.setFillType (fill);
         g.fillPath (innerPath);
-        if (sx > 1.2f)
-        {
-            ColourGradient wide (lamp.brighter (0.5f).withAlpha (0.6f), centre.x, centre.y,
-                                 lamp.withAlpha (0.0f), centre.x, inner.getY(), false);
-            g.setGradientFill (wide);
-            g.fillRect (inner.withSizeKeepingCentre (inner.getWidth() * 0.8f, inner.getHeight()));
-        }
         g.restoreState();
     }
     else
