@@ -235,13 +235,26 @@ private:
 };
 } // namespace
 
-// Writes one picture per skin to <build>/tests/skin-samples/, drawn at twice the size.
+namespace
+{
+void writePng (const juce::Image& picture, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+}
+} // namespace
+
+// Writes one picture per skin to <build>/tests/skin-samples/, drawn at twice the size, and all
+// eight side by side at their own size (all-skins.png).
 TEST (LookAndFeelSkins, RenderSamplePanels)
 {
     SkinLookAndFeels skins;
     const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                             .getSiblingFile ("skin-samples");
     ASSERT_TRUE (folder.createDirectory());
+    juce::Image sheet (juce::Image::ARGB, 4 * 460, 2 * 300, true);
 
     for (int skin = 0; skin < SkinLookAndFeels::count; ++skin)
     {
@@ -262,10 +275,12 @@ TEST (LookAndFeelSkins, RenderSamplePanels)
                     ++textPixels;
         EXPECT_GT (textPixels, 50) << skinNames[skin];
 
-        const auto file = folder.getChildFile ("skin" + juce::String (skin) + "-" + skinNames[skin] + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+        writePng (picture, folder.getChildFile ("skin" + juce::String (skin) + "-" + skinNames[skin] + ".png"));
+
+        juce::Graphics sheetGraphics (sheet);
+        sheetGraphics.drawImage (picture, (skin % 4) * 460, (skin / 4) * 300, 460, 300, 0, 0, picture.getWidth(),
+                                 picture.getHeight());
     }
+
+    writePng (sheet, folder.getChildFile ("all-skins.png"));
 }
