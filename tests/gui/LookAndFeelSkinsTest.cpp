@@ -173,6 +173,9 @@ public:
 
         // Last, so that widgets which build parts from the look-and-feel (the slider's text box) see it.
         setLookAndFeel (&lf);
+
+        // Sliders with a text box take the box colours from their panel, as the meters-only controls do.
+        knob.setColour (juce::Slider::textBoxBackgroundColourId, lf.findColour (juce::ComboBox::backgroundColourId));
         setSize (460, 300);
         setVisible (true);
     }
