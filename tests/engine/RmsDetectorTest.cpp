@@ -1,0 +1,99 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace qarn::test;
+
+namespace
+{
+Processor& rmsMeter (Processor& p, double rate, bool analog)
+{
+    prepare (p, rate);
+    p.meterType = meterTypeRMS;
+    setSetting (p, Setting::RMSanalog, analog ? 1.0f : 0.0f);
+    return p;
+}
+
+double square (int i, int) { return (i & 1) != 0 ? 1.0 : -1.0; }
+} // namespace
+
+TEST (RmsDetector, WindowFillsInExactlyItsLength)
+{
+    // 600 ms at 44100 Hz is 26460 samples: a full-scale square from silence reaches 1 then, not before.
+    Processor p;
+    rmsMeter (p, 44100.0, false);
+    runSignal<double> (p, 26459, 441, square);
+    EXPECT_LT (p.rmsSmoother[0].value, 1.0);
+    EXPECT_NEAR (p.rmsSmoother[0].value, std::sqrt (26459.0 / 26460.0), 1e-12);
+    runSignal<double> (p, 1, 1, square);
+    EXPECT_EQ (p.rmsSmoother[0].value, 1.0);
+    runSignal<double> (p, 44100, 441, square);
+    EXPECT_EQ (p.rmsSmoother[1].value, 1.0);
+}
+
+TEST (RmsDetector, AnalogSmoothingRisesIn5MsAndFallsWithTheWindowsTimeConstant)
+{
+    Processor p;
+    rmsMeter (p, 44100.0, true);
+    setSetting (p, Setting::RmsWindow, 150.0f); // release time constant 75 ms
+    runSignal<double> (p, 44100, 441, square);
+    EXPECT_NEAR (p.rmsSmoother[0].value, 1.0, 1e-9);
+
+    // Once the window has emptied, the smoothed value decays by 1/e per 75 ms.
+    runSignal<double> (p, 6615, 441, dc (0.0));
+    const double start = p.rmsSmoother[0].value;
+    runSignal<double> (p, 3308, 1, dc (0.0)); // 75.0 ms
+    EXPECT_NEAR (p.rmsSmoother[0].value / start, std::exp (-3308.0 / 3307.5), 1e-6);
+
+    // Default window, 600 ms: release time constant 286.5 ms.
+    Processor q;
+    rmsMeter (q, 48000.0, true);
+    runSignal<double> (q, 96000, 480, square);
+    runSignal<double> (q, 28800, 480, dc (0.0));
+    const double before = q.rmsSmoother[0].value;
+    runSignal<double> (q, 13752, 1, dc (0.0)); // 286.5 ms
+    EXPECT_NEAR (q.rmsSmoother[0].value / before, std::exp (-1.0), 2e-4);
+}
+
+TEST (RmsDetector, SineReadsMinus3dBAndAes17CompensatesIt)
+{
+    Processor p;
+    rmsMeter (p, 48000.0, false);
+    setSetting (p, Setting::RmsOffset, 1.0f);
+    runSignal<double> (p, 96000, 480, [] (int i, int) { return std::sin (2.0 * M_PI * 1000.0 * i / 48000.0); });
+    EXPECT_NEAR (p.rmsSmoother[0].value, 1.0 / std::sqrt (2.0), 1e-6);
+    EXPECT_NEAR (20.0 * std::log10 (p.needleModels[0].level), -0.01, 0.005);
+}
+
+TEST (RmsDetector, WindowOrModeChangeRestartsTheWindows)
+{
+    struct Case { const char* name; int setting; float value; };
+    const Case cases[] = { { "RMSanalog", Setting::RMSanalog, 1.0f }, { "RmsWindow", Setting::RmsWindow, 900.0f } };
+    for (const auto& c : cases)
+    {
+        Processor p;
+        rmsMeter (p, 48000.0, false);
+        runSignal<double> (p, 96000, 480, square);
+        ASSERT_EQ (p.rmsSmoother[0].value, 1.0);
+        setSetting (p, c.setting, c.value);
+        runSignal<double> (p, 480, 480, square);
+        EXPECT_NEAR (p.rmsSum[0], 480.0, 1e-9) << c.name; // the sum holds only the new block
+        // The needle drops (slowly with the analog smoothing now on) and climbs back over a window.
+        EXPECT_LT (p.rmsSmoother[0].value, c.setting == Setting::RMSanalog ? 0.99 : 0.2) << c.name;
+    }
+}
+
+TEST (RmsDetector, NewSampleRateResizesAndRefills)
+{
+    Processor p;
+    rmsMeter (p, 48000.0, false);
+    EXPECT_EQ (p.rmsWindows[0].capacity(), 192000u);
+    runSignal<double> (p, 96000, 480, square);
+    prepare (p, 96000.0);
+    EXPECT_EQ (p.rmsWindows[1].capacity(), 384000u);
+    runSignal<double> (p, 960, 480, square);
+    EXPECT_NEAR (p.rmsSum[0], 960.0, 1e-9);
+    runSignal<double> (p, 96000, 480, square);
+    EXPECT_EQ (p.rmsSmoother[0].value, 1.0);
+    EXPECT_EQ (p.lastWindowLength, 57600u);
+}
