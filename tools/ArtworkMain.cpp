@@ -25,6 +25,8 @@ int main (int argc, char** argv)
 
     const auto written = qarn::artwork::writeAllArtwork (out);
     std::cout << "wrote " << written << " changed image files to " << out.getFullPathName() << "\n";
+    if (written > 0)
+        std::cout << "re-run cmake on the build folder so the build embeds the changed files\n";
 
     sheetFolder.createDirectory();
     const auto sheetFile = sheetFolder.getChildFile ("contact-sheet.png");

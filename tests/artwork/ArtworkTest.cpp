@@ -40,6 +40,7 @@ struct Difference
 {
     int largest = 0;
     double mean = 0.0;
+    double changedShare = 0.0; // of all channel values
     juce::Point<int> where;
 };
 
@@ -58,6 +59,7 @@ Difference compare (const juce::Image& a, const juce::Image& b)
             for (auto v : diffs)
             {
                 sum += std::abs (v);
+                d.changedShare += v != 0 ? 1.0 : 0.0;
                 if (std::abs (v) > d.largest)
                 {
                     d.largest = std::abs (v);
@@ -66,6 +68,7 @@ Difference compare (const juce::Image& a, const juce::Image& b)
             }
         }
     d.mean = sum / (4.0 * da.width * da.height);
+    d.changedShare /= 4.0 * da.width * da.height;
     return d;
 }
 
@@ -99,10 +102,15 @@ TEST (Artwork, RegeneratingReproducesTheCommittedFiles)
         const auto fresh = qarn::artwork::decodeArtwork (bytes.getData(), bytes.getSize());
         ASSERT_EQ (fresh.getBounds(), committed.getBounds());
         const auto d = compare (fresh, committed);
+        // Identical on the machine that drew them; elsewhere a different maths library may still
+        // round a handful of values the other way, never more.
+        const auto hint = "; run qarn_artwork, re-run cmake and rebuild";
         if (art.kind == qarn::artwork::FileKind::png)
-            EXPECT_EQ (d.largest, 0) << "first difference at " << d.where.toString() << "; run qarn_artwork";
-        else // a different JPEG library may round its transforms differently
-            EXPECT_TRUE (d.largest <= 3 && d.mean < 0.5) << d.largest << " " << d.mean;
+            EXPECT_TRUE (d.largest <= 2 && d.changedShare < 0.001)
+                << "largest difference " << d.largest << " at " << d.where.toString() << ", "
+                << d.changedShare * 100.0 << " % of values differ" << hint;
+        else // a different JPEG library may also round its transforms differently
+            EXPECT_TRUE (d.largest <= 3 && d.mean < 0.5) << d.largest << " " << d.mean << hint;
     }
 }
 

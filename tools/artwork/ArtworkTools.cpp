@@ -49,7 +49,8 @@ std::vector<float> gaussianKernel (float sigma)
     float sum = 0.0f;
     for (int i = -radius; i <= radius; ++i)
     {
-        const auto v = std::exp (-0.5f * static_cast<float> (i * i) / (sigma * sigma));
+        // Double precision, then rounded: the same weights whichever libm variant runs.
+        const auto v = static_cast<float> (std::exp (-0.5 * i * i / (static_cast<double> (sigma) * sigma)));
         kernel[static_cast<size_t> (i + radius)] = v;
         sum += v;
     }

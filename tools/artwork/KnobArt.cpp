@@ -25,9 +25,20 @@ juce::Rectangle<float> circle (float r)
     return { centre - r, centre - r, 2.0f * r, 2.0f * r };
 }
 
+// Trigonometry in double precision, rounded to float, so every libm gives the same pixels.
+float sinOf (float a)
+{
+    return static_cast<float> (std::sin (static_cast<double> (a)));
+}
+
+float cosOf (float a)
+{
+    return static_cast<float> (std::cos (static_cast<double> (a)));
+}
+
 juce::Point<float> polar (float r, float angle)
 {
-    return { centre + r * std::sin (angle), centre - r * std::cos (angle) };
+    return { centre + r * sinOf (angle), centre - r * cosOf (angle) };
 }
 
 // A ring of grip teeth whose facets are lit by a fixed light while the teeth turn.
@@ -52,7 +63,7 @@ void drawGrip (juce::Graphics& g, float rotation, int teeth, float rIn, float rO
             facet.closeSubPath();
             // The facet faces outward, turned a little toward its side.
             const auto normal = aMid + (side == 0 ? -0.9f : 0.9f);
-            const auto light = 0.5f + 0.5f * std::cos (normal - lightAngle);
+            const auto light = 0.5f + 0.5f * cosOf (normal - lightAngle);
             g.setColour (base.brighter (light * 1.4f).darker ((1.0f - light) * 0.8f));
             g.fillPath (facet);
         }
@@ -64,7 +75,7 @@ void drawGrip (juce::Graphics& g, float rotation, int teeth, float rIn, float rO
             top.lineTo (polar (rOut, aMid + flat));
             top.lineTo (polar (rIn, aMid + flat));
             top.closeSubPath();
-            const auto light = 0.5f + 0.5f * std::cos (aMid - lightAngle);
+            const auto light = 0.5f + 0.5f * cosOf (aMid - lightAngle);
             g.setColour (base.brighter (light * 1.1f).darker ((1.0f - light) * 0.6f));
             g.fillPath (top);
         }

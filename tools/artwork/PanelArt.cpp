@@ -71,6 +71,32 @@ std::vector<float> periodicNoise (Rng& rng, int length, int smoothing)
     return raw;
 }
 
+// Smooth 2-D value noise on an integer lattice, from a hash of the lattice point: no state, same
+// value for the same point on every machine.
+float latticeValue (int x, int y, uint64_t seed)
+{
+    Rng rng (seed ^ (static_cast<uint64_t> (static_cast<uint32_t> (x)) * 0x9e3779b1ull)
+             ^ (static_cast<uint64_t> (static_cast<uint32_t> (y)) << 32));
+    return rng.bipolar();
+}
+
+float valueNoise (float x, float y, uint64_t seed)
+{
+    const auto x0 = static_cast<int> (std::floor (x)), y0 = static_cast<int> (std::floor (y));
+    const auto fx = x - static_cast<float> (x0), fy = y - static_cast<float> (y0);
+    const auto sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
+    const auto top = latticeValue (x0, y0, seed) + sx * (latticeValue (x0 + 1, y0, seed) - latticeValue (x0, y0, seed));
+    const auto bottom = latticeValue (x0, y0 + 1, seed)
+                        + sx * (latticeValue (x0 + 1, y0 + 1, seed) - latticeValue (x0, y0 + 1, seed));
+    return top + sy * (bottom - top);
+}
+
+float fractalNoise (float x, float y, uint64_t seed)
+{
+    return 0.6f * valueNoise (x, y, seed) + 0.28f * valueNoise (x * 2.1f, y * 2.1f, seed + 1)
+           + 0.12f * valueNoise (x * 4.3f, y * 4.3f, seed + 2);
+}
+
 // The plate texture at pixel size: a vertical colour ramp with the skin's surface on top.
 juce::Image plateTexture (const PanelLook& look, int width, int height, uint64_t seed)
 {
@@ -104,7 +130,7 @@ juce::Image plateTexture (const PanelLook& look, int width, int height, uint64_t
                 case 1:
                 case 3:
                 {
-                    const auto amount = look.texture == 1 ? 0.055f : 0.09f;
+                    const auto amount = look.texture == 1 ? 0.055f : 0.065f;
                     shade = amount
                             * (0.55f * streaks[static_cast<size_t> ((x + offset) % 2048)]
                                + 0.3f * fine[static_cast<size_t> ((x + offset2) % 2048)]
@@ -113,15 +139,17 @@ juce::Image plateTexture (const PanelLook& look, int width, int height, uint64_t
                 }
                 default:
                 {
-                    // Wood: bands of late and early wood, bent by slow waves and a knot-like swirl.
+                    // Wood: growth rings cut lengthwise, bent by slow turbulence, with fine fibres
+                    // along the grain and broad changes of colour across the board.
                     const auto fx = static_cast<float> (x), fy = static_cast<float> (y);
-                    const auto wave = 9.0f * std::sin (fx * 0.0045f + 1.3f) + 4.0f * std::sin (fx * 0.013f + fy * 0.01f)
-                                      + 6.0f * streaks[static_cast<size_t> ((x / 2 + y * 7) % 2048)];
-                    const auto ring = std::sin ((fy + wave) * 0.42f) * 0.5f + 0.5f;
-                    const auto band = std::pow (ring, 3.0f);
-                    const auto figure = 0.05f * std::sin (fx * 0.006f + fy * 0.004f) + 0.04f * std::sin (fy * 0.021f);
-                    shade = -0.16f * band + 0.035f * fine[static_cast<size_t> ((x + offset2) % 2048)]
-                            + 0.04f * streaks[static_cast<size_t> ((x * 3 + y * 131) % 2048)] + figure;
+                    const auto bend = 22.0f * fractalNoise (fx / 260.0f, fy / 70.0f, seed + 10)
+                                      + 4.0f * fractalNoise (fx / 45.0f, fy / 14.0f, seed + 20);
+                    const auto ring = (fy + bend) / 11.0f;
+                    const auto phase = ring - std::floor (ring);
+                    const auto late = smoothStep (0.55f, 0.8f, phase) * (1.0f - smoothStep (0.88f, 1.0f, phase));
+                    const auto broad = fractalNoise (fx / 380.0f, fy / 160.0f, seed + 30);
+                    shade = -0.11f * late + 0.05f * broad + 0.03f * fine[static_cast<size_t> ((x + offset2) % 2048)]
+                            + 0.025f * rowShade[static_cast<size_t> (y)];
                     break;
                 }
             }
