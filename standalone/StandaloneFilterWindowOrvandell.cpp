@@ -19,8 +19,9 @@ StandaloneFilterWindowOrvandell::StandaloneFilterWindowOrvandell (
     const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions,
     const Array<PluginInOuts>& constrainToConfiguration,
     bool autoOpenMidiDevices,
-    std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes)
-    : DocumentWindow (title, backgroundColour, DocumentWindow::minimiseButton | DocumentWindow::closeButton, true),
+    std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes,
+    bool addToDesktop)
+    : DocumentWindow (title, backgroundColour, DocumentWindow::minimiseButton | DocumentWindow::closeButton, addToDesktop),
       optionsButton ("Options")
 {
     setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::closeButton, false);
@@ -202,9 +203,21 @@ bool StandaloneFilterWindowOrvandell::saveStateToFile (const File& file)
     if (data.isEmpty())
         return false;
 
-    // Written beside the target and moved over it only when complete.
+    // Written beside the target and moved over it only when complete, so a failed save
+    // leaves an existing file as it was.
+    if (! file.getParentDirectory().isDirectory())
+        return false;
+
     TemporaryFile temp (file);
-    return temp.getFile().replaceWithData (data.getData(), data.getSize()) && temp.overwriteTargetFileWithTemporary();
+    {
+        FileOutputStream out (temp.getFile());
+        if (out.failedToOpen() || ! out.write (data.getData(), data.getSize()))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temp.overwriteTargetFileWithTemporary();
 }
 
 bool StandaloneFilterWindowOrvandell::loadStateFromFile (const File& file)

@@ -14,6 +14,8 @@ class StandaloneFilterWindowOrvandell : public DocumentWindow,
 public:
     using PluginInOuts = StandalonePluginHolder::PluginInOuts;
 
+    // The last two arguments serve tests: a fake device type, and a window kept off the desktop.
+
     // Menu item ids of the options menu.
     enum MenuItem
     {
@@ -32,7 +34,8 @@ public:
                                      const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions = nullptr,
                                      const Array<PluginInOuts>& constrainToConfiguration = {},
                                      bool autoOpenMidiDevices = false,
-                                     std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes = {});
+                                     std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes = {},
+                                     bool addToDesktop = true);
 
     ~StandaloneFilterWindowOrvandell() override;
 

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# End-to-end test of the stand-alone program on a real display server (Xvfb) and a real audio
-# server (JACK, dummy backend). Starts and stops everything it needs by PID.
-#   run_e2e.sh QARN_BINARY E2E_TOOL OUTPUT_DIR
-# Exit 77 (skipped) when Xvfb or the JACK tools are not installed.
+# End-to-end test of the stand-alone program on a real display server and a real audio server
+# (JACK, dummy backend). Starts and stops everything it needs by PID.
+#   with_xvfb.sh run_e2e.sh QARN_BINARY E2E_TOOL OUTPUT_DIR
+# Exit 77 (skipped) when the JACK tools are not installed.
 set -euo pipefail
 
 app="$1"
 tool="$2"
 outdir="$3"
 
-for cmd in Xvfb jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client; do
+for cmd in jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client; do
   if ! command -v "$cmd" > /dev/null; then
     echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -59,27 +59,15 @@ wait_for() {
   return 1
 }
 
-# ---- display: the first free number from 90 on
-display=""
-for n in $(seq 90 160); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xpid=$!
-  if wait_for 50 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xpid" 2> /dev/null; then
-    pids+=("$xpid")
-    display=":$n"
-    break
-  fi
-  stop_pid "$xpid"
-done
-[ -n "$display" ] || fail "no free display number for Xvfb"
-export DISPLAY="$display"
+# ---- display: given by with_xvfb.sh
+display="${DISPLAY:-}"
+[ -n "$display" ] || fail "no DISPLAY; run this under tests/e2e/with_xvfb.sh"
 
 # ---- audio: a JACK server of our own, under its own name
 export JACK_DEFAULT_SERVER="qarn-e2e-$$"
 export JACK_NO_START_SERVER=1
 export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
+jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
 pids+=("$!")
 wait_for 100 jack_lsp || fail "jackd did not start"
 
@@ -127,8 +115,10 @@ stop_app() {
   local rc=0
   wait "$app_pid" || rc=$?
   [ "$rc" -eq 0 ] || fail "run $run: the program ended with $rc"
+  local keys
+  keys="$("$tool" keys "$settings")"
   for key in windowX windowY isAlwaysOnTop filterState audioSetup shouldMuteInput; do
-    "$tool" keys "$settings" | grep -qx "$key" || fail "run $run: the settings file lacks $key"
+    grep -qx "$key" <<< "$keys" || fail "run $run: the settings file lacks $key"
   done
 }
 

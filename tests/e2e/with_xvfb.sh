@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs a command with DISPLAY set to an Xvfb server of its own, on the first free display
+# number from 90 on, and stops that server (by PID) afterwards.
+#   with_xvfb.sh COMMAND [ARGS...]
+# Exit 77 (skipped) when Xvfb is not installed.
+set -uo pipefail
+
+if ! command -v Xvfb > /dev/null; then
+  echo "SKIP: Xvfb is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+
+log="$(mktemp /tmp/qarn-xvfb.XXXXXX)"
+xpid=""
+cleanup() {
+  if [ -n "$xpid" ] && kill -0 "$xpid" 2> /dev/null; then
+    kill -TERM "$xpid" 2> /dev/null
+    for _ in $(seq 1 20); do kill -0 "$xpid" 2> /dev/null || break; sleep 0.1; done
+    kill -KILL "$xpid" 2> /dev/null || true
+    wait "$xpid" 2> /dev/null || true
+  fi
+  rm -f "$log"
+}
+trap cleanup EXIT
+
+for n in $(seq 90 160); do
+  if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+    continue
+  fi
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$log" 2>&1 &
+  xpid=$!
+  for _ in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xpid" 2> /dev/null || break
+    sleep 0.1
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xpid" 2> /dev/null; then
+    export DISPLAY=":$n"
+    "$@"
+    exit $?
+  fi
+  # Lost the race for this number (or Xvfb failed): try the next one.
+  wait "$xpid" 2> /dev/null
+  xpid=""
+done
+
+echo "FAIL: no free display number for Xvfb"
+cat "$log"
+exit 1

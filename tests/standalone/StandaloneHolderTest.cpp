@@ -1,0 +1,224 @@
+#include "TestSupport.h"
+#include "standalone/FakeAudioDevice.h"
+
+#include "engine/Processor.h"
+#include "standalone/StandalonePluginHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using juce::StandalonePluginHolder;
+using qarn::test::FakeAudioDevice;
+using qarn::test::FakeAudioDeviceType;
+
+namespace
+{
+std::vector<std::unique_ptr<juce::AudioIODeviceType>> fakeDeviceTypes (int announcedBufferSize = 64)
+{
+    std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
+    types.push_back (std::make_unique<FakeAudioDeviceType> (announcedBufferSize));
+    return types;
+}
+
+std::unique_ptr<StandalonePluginHolder> makeHolder (juce::PropertySet* settings, int announcedBufferSize = 64)
+{
+    return std::make_unique<StandalonePluginHolder> (settings, false, juce::String(), nullptr,
+                                                     juce::Array<StandalonePluginHolder::PluginInOuts>(), false,
+                                                     fakeDeviceTypes (announcedBufferSize));
+}
+
+FakeAudioDevice& deviceOf (StandalonePluginHolder& holder)
+{
+    auto* device = dynamic_cast<FakeAudioDevice*> (holder.deviceManager.getCurrentAudioDevice());
+    EXPECT_NE (device, nullptr);
+    return *device;
+}
+
+// A stereo block with a different non-zero signal on each channel.
+juce::AudioBuffer<float> testSignal (int numSamples)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        buffer.setSample (0, i, 0.25f * std::sin (0.05f * static_cast<float> (i)) + 0.1f);
+        buffer.setSample (1, i, -0.3f);
+    }
+    return buffer;
+}
+
+float maxAbsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float result = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            result = std::max (result, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+    return result;
+}
+
+void setMuted (StandalonePluginHolder& holder, bool muted)
+{
+    holder.shouldMuteInput = muted;
+    holder.shouldMuteInput.getValueSource().sendChangeMessage (true);
+}
+
+juce::String stateText (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock data;
+    processor.getStateInformation (data);
+    return data.toBase64Encoding();
+}
+} // namespace
+
+TEST (StandaloneHolder, FirstStartMutesInputFeedsSilenceAndUnmutingPassesAudio)
+{
+    juce::PropertySet settings;
+    auto holder = makeHolder (&settings);
+    auto& device = deviceOf (*holder);
+
+    ASSERT_TRUE (device.isPlaying());
+    EXPECT_TRUE (static_cast<bool> (holder->shouldMuteInput.getValue()));
+    EXPECT_TRUE (holder->muteInput.load());
+    EXPECT_TRUE (holder->processorHasPotentialFeedbackLoop);
+
+    const auto in = testSignal (64);
+    juce::AudioBuffer<float> out;
+    device.process (in, out);
+    EXPECT_EQ (out.getMagnitude (0, 64), 0.0f);
+
+    setMuted (*holder, false);
+    EXPECT_FALSE (holder->muteInput.load());
+    device.process (in, out);
+    EXPECT_LT (maxAbsDifference (in, out), 1e-6f);
+
+    setMuted (*holder, true);
+    device.process (in, out);
+    EXPECT_EQ (out.getMagnitude (0, 64), 0.0f);
+}
+
+TEST (StandaloneHolder, BlocksLongerThanAnnouncedStayWithinTheSilenceBuffer)
+{
+    juce::PropertySet settings;
+    auto holder = makeHolder (&settings, 64);
+    auto& device = deviceOf (*holder);
+
+    for (const auto length : { 1, 63, 64, 65, 128, 1000 })
+    {
+        SCOPED_TRACE (length);
+        const auto in = testSignal (length);
+        juce::AudioBuffer<float> out;
+
+        setMuted (*holder, true);
+        device.process (in, out);
+        EXPECT_EQ (out.getMagnitude (0, length), 0.0f);
+
+        setMuted (*holder, false);
+        device.process (in, out);
+        EXPECT_LT (maxAbsDifference (in, out), 1e-6f);
+    }
+}
+
+TEST (StandaloneHolder, StoresDeviceSetupAndMuteSwitchAndReadsThemBack)
+{
+    juce::PropertySet settings;
+    {
+        // The default device leaves no explicit setup behind: the stored value is empty.
+        auto holder = makeHolder (&settings);
+    }
+    EXPECT_TRUE (settings.containsKey (StandalonePluginHolder::audioSetupKey));
+    EXPECT_EQ (settings.getValue (StandalonePluginHolder::audioSetupKey), "");
+    EXPECT_TRUE (settings.getBoolValue (StandalonePluginHolder::muteInputKey, false));
+
+    settings.setValue (StandalonePluginHolder::muteInputKey, false);
+    {
+        auto holder = makeHolder (&settings);
+        EXPECT_FALSE (static_cast<bool> (holder->shouldMuteInput.getValue()));
+        holder->shouldMuteInput.getValueSource().sendChangeMessage (true);
+        EXPECT_FALSE (holder->muteInput.load());
+
+        // As if chosen in the settings dialog: only the first input.
+        auto setup = holder->deviceManager.getAudioDeviceSetup();
+        setup.useDefaultInputChannels = false;
+        setup.inputChannels.clear();
+        setup.inputChannels.setBit (0);
+        EXPECT_EQ (holder->deviceManager.setAudioDeviceSetup (setup, true), "");
+    }
+
+    EXPECT_FALSE (settings.getBoolValue (StandalonePluginHolder::muteInputKey, true));
+    auto setup = settings.getXmlValue (StandalonePluginHolder::audioSetupKey);
+    ASSERT_NE (setup, nullptr);
+    EXPECT_EQ (setup->getStringAttribute ("deviceType"), "Fake");
+    EXPECT_EQ (setup->getStringAttribute ("audioOutputDeviceName"), "Fake Device");
+
+    // A stored setup is read back; a broken one gives the default device (both inputs).
+    struct Case
+    {
+        const char* text;
+        int inputs;
+    };
+    for (const auto& c : { Case { "keep", 1 }, Case { "not a device setup", 2 }, Case { "<NOTASETUP/>", 2 } })
+    {
+        SCOPED_TRACE (c.text);
+        if (juce::String (c.text) != "keep")
+            settings.setValue (StandalonePluginHolder::audioSetupKey, juce::String (c.text));
+        auto holder = makeHolder (&settings);
+        EXPECT_EQ (deviceOf (*holder).getName(), "Fake Device");
+        EXPECT_TRUE (deviceOf (*holder).isPlaying());
+        EXPECT_EQ (deviceOf (*holder).getActiveInputChannels().countNumberOfSetBits(), c.inputs);
+    }
+}
+
+TEST (StandaloneHolder, RestoresTheStoredProcessorStateAndIgnoresBrokenText)
+{
+    juce::PropertySet settings;
+    juce::String savedText, expectedText;
+    {
+        auto holder = makeHolder (&settings);
+        auto& processor = dynamic_cast<Processor&> (*holder->processor);
+        processor.trimL->setValueNotifyingHost (processor.trimL->convertTo0to1 (-6.0f));
+        processor.meterType = meterTypeRMS;
+        holder->savePluginState();
+        expectedText = stateText (processor);
+        savedText = settings.getValue (StandalonePluginHolder::filterStateKey);
+    }
+    EXPECT_EQ (savedText, expectedText);
+    EXPECT_TRUE (savedText.containsChar ('.'));
+
+    {
+        auto holder = makeHolder (&settings);
+        auto& processor = dynamic_cast<Processor&> (*holder->processor);
+        EXPECT_EQ (stateText (processor), expectedText);
+        EXPECT_FLOAT_EQ (processor.trimL->get(), -6.0f);
+        EXPECT_EQ (processor.meterType.load(), meterTypeRMS);
+    }
+
+    const auto fresh = stateText (*std::unique_ptr<juce::AudioProcessor> (createPluginFilter()));
+    for (const auto* broken : { "", "abc", "1234", "0.", "12.@@@@" })
+    {
+        SCOPED_TRACE (broken);
+        settings.setValue (StandalonePluginHolder::filterStateKey, juce::String (broken));
+        auto holder = makeHolder (&settings);
+        EXPECT_EQ (stateText (*holder->processor), fresh);
+    }
+}
+
+TEST (StandaloneHolder, WithoutAnyDeviceItStillRuns)
+{
+    // A device type that offers nothing: no device opens, the holder and processor still exist.
+    class NoDevices : public FakeAudioDeviceType
+    {
+        juce::StringArray getDeviceNames (bool) const override { return {}; }
+        int getDefaultDeviceIndex (bool) const override { return -1; }
+        juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return nullptr; }
+    };
+
+    std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
+    types.push_back (std::make_unique<NoDevices>());
+    juce::PropertySet settings;
+    StandalonePluginHolder holder (&settings, false, {}, nullptr, {}, false, std::move (types));
+
+    EXPECT_EQ (holder.deviceManager.getCurrentAudioDevice(), nullptr);
+    ASSERT_NE (holder.processor, nullptr);
+    holder.savePluginState();
+    EXPECT_TRUE (settings.containsKey (StandalonePluginHolder::filterStateKey));
+}
