@@ -65,10 +65,10 @@ juce::Image drawGlass (GlassForm form, GlassMaterial material, Colour lamp)
 
     // Rim: the thick edge of the glass, darker at the bottom.
     {
-        const auto top = bright ? Colour (0xff8c8678) : Colour (0xff2a221b);
-        const auto bottom = bright ? Colour (0xff4a463e) : Colour (0xff0b0806);
-        ColourGradient grad (top.withAlpha (bright ? 0.55f : 0.85f), 0.0f, outer.getY(),
-                             bottom.withAlpha (bright ? 0.7f : 0.95f), 0.0f, outer.getBottom(), false);
+        const auto top = bright ? Colour (0xffa49a84) : Colour (0xff2a221b);
+        const auto bottom = bright ? Colour (0xff5e5646) : Colour (0xff0b0806);
+        ColourGradient grad (top.withAlpha (bright ? 0.5f : 0.85f), 0.0f, outer.getY(),
+                             bottom.withAlpha (bright ? 0.62f : 0.95f), 0.0f, outer.getBottom(), false);
         g.setGradientFill (grad);
         g.fillPath (outerPath);
     }
@@ -93,9 +93,9 @@ juce::Image drawGlass (GlassForm form, GlassMaterial material, Colour lamp)
     }
     else
     {
-        const auto tint = bright ? Colour (0xffe9e3d2) : Colour (0xff2b1f16);
-        ColourGradient grad (tint.withAlpha (bright ? 0.34f : 0.78f), 0.0f, inner.getY(),
-                             tint.darker (bright ? 0.15f : 0.4f).withAlpha (bright ? 0.22f : 0.88f), 0.0f,
+        const auto tint = bright ? Colour (0xfff6f0e0) : Colour (0xff2b1f16);
+        ColourGradient grad (tint.withAlpha (bright ? 0.42f : 0.78f), 0.0f, inner.getY(),
+                             tint.darker (bright ? 0.1f : 0.4f).withAlpha (bright ? 0.3f : 0.88f), 0.0f,
                              inner.getBottom(), false);
         g.setGradientFill (grad);
         g.fillPath (innerPath);
