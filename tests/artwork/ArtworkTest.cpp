@@ -228,6 +228,46 @@ TEST (Artwork, EveryImageHasItsStoredSizeAndRole)
     }
 }
 
+TEST (Artwork, RolesThatTheWidgetsRelyOn)
+{
+    const auto image = [] (const char* name) {
+        for (const auto& art : allArtwork())
+            if (art.fileName == name)
+                return art.image;
+        return juce::Image();
+    };
+    const auto meanAlpha = [] (const juce::Image& img) {
+        double sum = 0.0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 0; x < img.getWidth(); ++x)
+                sum += img.getPixelAt (x, y).getFloatAlpha();
+        return sum / (img.getWidth() * img.getHeight());
+    };
+
+    // The light glass is more transparent than the dark, and lit glass is denser than unlit.
+    EXPECT_LT (meanAlpha (image ("GlassBrightSquareOff.png")), meanAlpha (image ("GlassBrownSquareOff.png")) - 0.1);
+    EXPECT_LT (meanAlpha (image ("GlassBrightPillOff.png")), meanAlpha (image ("GlassBrightPillOn.png")));
+
+    // The vector skins' unlit lamp is almost invisible; the lit lamps are not.
+    EXPECT_LT (maxAlpha (image ("LED1_off.png")), 64);
+    EXPECT_EQ (maxAlpha (image ("LED1_red.png")), 255);
+
+    // Needle images run from the pivot (row 0) to the tip (last row), centred across the width.
+    for (const auto* name : { "needleShadow.png", "needleShadowSpitz.png", "needleGlow.png" })
+    {
+        const auto needle = image (name);
+        const auto rowAlpha = [&needle] (int y) {
+            int hi = 0;
+            for (int x = 0; x < needle.getWidth(); ++x)
+                hi = std::max (hi, static_cast<int> (needle.getPixelAt (x, y).getAlpha()));
+            return hi;
+        };
+        EXPECT_GT (rowAlpha (12), 40) << name;
+        EXPECT_GT (rowAlpha (305), 20) << name;
+        EXPECT_EQ (needle.getPixelAt (0, 160).getAlpha() + needle.getPixelAt (31, 160).getAlpha(), 0) << name;
+    }
+}
+
 TEST (Artwork, KnobFramesTurnThroughTheVectorKnobsSweep)
 {
     // The pointer of each rotating cap strip must point where the vector knobs point for the

@@ -172,6 +172,29 @@ juce::Image skinPreview (const std::vector<ArtworkImage>& all, int skin)
     }
     return out;
 }
+
+// The meters-only view of an image skin: the panel moved up and left, the top strip over it.
+juce::Image metersOnlyPreview (const std::vector<ArtworkImage>& all, int skin)
+{
+    const auto s = 0.7f;
+    const auto full = skinPreview (all, skin);
+    auto out = makeArgb (juce::roundToInt (619 * s), juce::roundToInt (408 * s));
+    juce::Graphics g (out);
+    g.fillAll (juce::Colours::black);
+    g.drawImageAt (full, -juce::roundToInt (32 * s), -juce::roundToInt (53 * s));
+    const auto& strip = find (all, "Top" + juce::String (skin + 1) + ".png");
+    g.drawImage (strip, 0, juce::roundToInt (-6 * s), out.getWidth(), juce::roundToInt (36 * s), 20, 0,
+                 strip.getWidth() - 40, strip.getHeight());
+    const Colour textColours[] = { Colour (0xff000000), Colour (0xffdcdcd6), Colour (0xffc6b569), Colour (0xff7bb9e0) };
+    g.setColour (textColours[skin]);
+    g.setFont (embeddedFont (typefaceScript, 22 * s));
+    g.drawFittedText ("Orvandell", Rectangle<float> (10 * s, 5 * s, 100 * s, 22 * s).toNearestInt(),
+                      juce::Justification::centredLeft, 1);
+    g.setFont (embeddedFont (typefaceScript, 18 * s));
+    g.drawFittedText ("QARN", Rectangle<float> (100 * s, 7 * s, 50 * s, 18 * s).toNearestInt(),
+                      juce::Justification::centredLeft, 1);
+    return out;
+}
 } // namespace
 
 juce::Image makeContactSheet (const std::vector<ArtworkImage>& all)
@@ -222,6 +245,8 @@ juce::Image makeContactSheet (const std::vector<ArtworkImage>& all)
     }
     for (int skin = 0; skin < 4; ++skin)
         cells.push_back ({ "preview skin " + juce::String (skin), skinPreview (all, skin), 1, false });
+    for (int skin = 0; skin < 4; ++skin)
+        cells.push_back ({ "meters-only skin " + juce::String (skin), metersOnlyPreview (all, skin), 1, false });
     for (const auto& a : all)
         if (a.fileName.startsWith ("VUreflection") && a.fileName.endsWith ("2.png"))
             cells.push_back ({ a.fileName, a.image, 1, true });

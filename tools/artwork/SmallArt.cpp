@@ -317,23 +317,24 @@ juce::Image drawMeterGlass (int variant)
 
 juce::Image drawNeedleImage (int kind)
 {
-    // Drawn large and blurred: a shadow lies a little to the side of the needle.
+    // A shadow lies beside the needle, away from the light at the upper left. The needle draws
+    // its image turned half a turn, so the image's left is the screen's right.
     auto image = makeArgb (32, 320);
     {
         juce::Graphics g (image);
         Path p;
         if (kind == 1)
         {
-            p.startNewSubPath (15.0f, 4.0f);
-            p.lineTo (21.0f, 4.0f);
-            p.lineTo (18.3f, 312.0f);
-            p.lineTo (17.7f, 312.0f);
+            p.startNewSubPath (9.0f, 4.0f);
+            p.lineTo (15.0f, 4.0f);
+            p.lineTo (12.8f, 312.0f);
+            p.lineTo (12.2f, 312.0f);
             p.closeSubPath();
             g.setColour (Colour (0xcc000000));
         }
         else if (kind == 0)
         {
-            p.addRoundedRectangle (16.0f, 6.0f, 3.2f, 308.0f, 1.6f);
+            p.addRoundedRectangle (10.6f, 6.0f, 3.8f, 308.0f, 1.9f);
             g.setColour (Colour (0xc0000000));
         }
         else
