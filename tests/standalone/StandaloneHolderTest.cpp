@@ -222,3 +222,22 @@ TEST (StandaloneHolder, WithoutAnyDeviceItStillRuns)
     holder.savePluginState();
     EXPECT_TRUE (settings.containsKey (StandalonePluginHolder::filterStateKey));
 }
+
+TEST (StandaloneHolder, SettingsDialogContentPlacesToggleAboveSelectorAndDrivesMuteSwitch)
+{
+    juce::PropertySet settings;
+    auto holder = makeHolder (&settings);
+    StandalonePluginHolder::SettingsComponent content (*holder, holder->deviceManager, 2, 2);
+    content.setSize (500, 550);
+
+    const auto h = content.getDeviceSelector().getItemHeight();
+    EXPECT_TRUE (content.getMuteToggle().isVisible());
+    EXPECT_EQ (content.getMuteToggle().getBounds(), juce::Rectangle<int> (175, h / 2, 300, h));
+    // The selector then fits its own height to what it shows.
+    EXPECT_EQ (content.getDeviceSelector().getPosition(), juce::Point<int> (0, h + h / 2));
+    EXPECT_EQ (content.getDeviceSelector().getWidth(), 500);
+
+    EXPECT_TRUE (content.getMuteToggle().getToggleState());
+    content.getMuteToggle().setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (static_cast<bool> (holder->shouldMuteInput.getValue()));
+}
