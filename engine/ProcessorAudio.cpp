@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 // The meter engine's audio block: trims on the passing audio, needle ballistics, RMS detector and
 // the held results (hold needle, peak hold, clip LED, readouts) that the GUI polls.
 
@@ -22,8 +26,9 @@ constexpr double maxWindowStoreRate = 768000.0;
 constexpr double noGate = -1.0e308;
 
 // Levels this close below the one that set needleMax are still put through the scale law, so that
-// rounding in the law (a few ulps, single precision for DIN) can never hide a new maximum.
-constexpr double gateMargin = 1.0 / 16384.0;
+// rounding inside a law (a few ulps; single precision for DIN) can never hide a new maximum.
+constexpr double singlePrecisionLawMargin = 1.0 / 16384.0;
+constexpr double doublePrecisionLawMargin = 1.0 / 1099511627776.0; // 2^-40
 
 int32_t holdSamples (float sampleRate, float seconds) noexcept
 {
@@ -218,6 +223,14 @@ double lawKey (double level) noexcept
         return std::abs (level);
 }
 
+// The lowest key that could still raise a maximum set at this key.
+template <Kind kind>
+double gateBelow (double key) noexcept
+{
+    constexpr double margin = kind == Kind::din ? singlePrecisionLawMargin : doublePrecisionLawMargin;
+    return key - std::abs (key) * margin;
+}
+
 //==============================================================================
 // One channel of the RMS detector, held in locals for the inner loop.
 struct RmsChannel
@@ -274,6 +287,262 @@ struct RmsChannel
     }
 };
 
+//==============================================================================
+// Both needles in one register: the two channels run the same arithmetic side by side, lane by
+// lane, with IEEE results identical to the scalar code (no contraction, no reordering).
+using Pair = double __attribute__ ((vector_size (16)));
+using PairMask = long long __attribute__ ((vector_size (16)));
+
+forcedinline Pair pairAbs (Pair x) noexcept
+{
+    constexpr PairMask noSign = { 0x7fffffffffffffffLL, 0x7fffffffffffffffLL };
+    return reinterpret_cast<Pair> (reinterpret_cast<PairMask> (x) & noSign);
+}
+
+forcedinline Pair pairSqrt (Pair x) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_sqrt_pd (x);
+#else
+    return Pair { std::sqrt (x[0]), std::sqrt (x[1]) };
+#endif
+}
+
+// One follower step on both lanes, without a branch (the direction changes too often to predict).
+forcedinline Pair followPair (Pair state, Pair input, Pair attack, Pair release) noexcept
+{
+    return (state - input) * (input > state ? attack : release) + input;
+}
+
+struct BiquadPair
+{
+    Pair b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+    BiquadPair (const LowPassStage& l, const LowPassStage& r) noexcept
+        : b0 { l.b0, r.b0 }, b1 { l.b1, r.b1 }, b2 { l.b2, r.b2 }, a1 { l.a1, r.a1 }, a2 { l.a2, r.a2 },
+          x1 { l.state[0].x1, r.state[0].x1 }, x2 { l.state[0].x2, r.state[0].x2 },
+          y1 { l.state[0].y1, r.state[0].y1 }, y2 { l.state[0].y2, r.state[0].y2 }
+    {
+    }
+
+    forcedinline Pair run (Pair x) noexcept
+    {
+        const Pair y = b1 * x1 + b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void storeTo (LowPassStage& l, LowPassStage& r) const noexcept
+    {
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            auto& st = (lane == 0 ? l : r).state[0];
+            st.x0 = st.x1 = x1[lane];
+            st.x2 = x2[lane];
+            st.y0 = st.y1 = y1[lane];
+            st.y2 = y2[lane];
+        }
+    }
+};
+
+template <Kind kind>
+struct BallisticsPair;
+
+template <>
+struct BallisticsPair<Kind::vuQarn1>
+{
+    BiquadPair s0, s1;
+    Pair f1, f2, ca1, cr1, ca2, cr2, direct, over, level;
+    BallisticsPair (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
+        : s0 (l.stage0, r.stage0), s1 (l.stage1, r.stage1), f1 { l.follower1, r.follower1 },
+          f2 { l.follower2, r.follower2 }, ca1 { l.attackCoeff1, r.attackCoeff1 },
+          cr1 { l.releaseCoeff1, r.releaseCoeff1 }, ca2 { l.attackCoeff2, r.attackCoeff2 },
+          cr2 { l.releaseCoeff2, r.releaseCoeff2 }, direct { l.directMix, r.directMix },
+          over { l.overshootMix, r.overshootMix }, level { l.level, r.level }
+    {
+    }
+    forcedinline Pair advance (Pair a) noexcept
+    {
+        const Pair y1 = s0.run (a);
+        const Pair y2 = s1.run (a);
+        f1 = followPair (f1, y1, ca1, cr1);
+        f2 = followPair (f2, y2, ca2, cr2);
+        return level = f1 * direct + f2 * over;
+    }
+    void storeTo (VuNeedleModel& l, VuNeedleModel& r) const noexcept
+    {
+        s0.storeTo (l.stage0, r.stage0);
+        s1.storeTo (l.stage1, r.stage1);
+        l.follower1 = f1[0];
+        r.follower1 = f1[1];
+        l.follower2 = f2[0];
+        r.follower2 = f2[1];
+        l.level = level[0];
+        r.level = level[1];
+    }
+};
+
+template <>
+struct BallisticsPair<Kind::vuQarn2>
+{
+    BiquadPair s0;
+    Pair f1, ca1, cr1, level;
+    BallisticsPair (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
+        : s0 (l.stage0, r.stage0), f1 { l.follower1, r.follower1 }, ca1 { l.attackCoeff1, r.attackCoeff1 },
+          cr1 { l.releaseCoeff1, r.releaseCoeff1 }, level { l.level, r.level }
+    {
+    }
+    forcedinline Pair advance (Pair a) noexcept { return level = f1 = followPair (f1, s0.run (a), ca1, cr1); }
+    void storeTo (VuNeedleModel& l, VuNeedleModel& r) const noexcept
+    {
+        s0.storeTo (l.stage0, r.stage0);
+        l.follower1 = f1[0];
+        r.follower1 = f1[1];
+        l.level = level[0];
+        r.level = level[1];
+    }
+};
+
+template <>
+struct BallisticsPair<Kind::vuIdeal>
+{
+    BiquadPair s0;
+    Pair level;
+    BallisticsPair (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
+        : s0 (l.stage0, r.stage0), level { l.level, r.level }
+    {
+    }
+    forcedinline Pair advance (Pair a) noexcept { return level = s0.run (a); }
+    void storeTo (VuNeedleModel& l, VuNeedleModel& r) const noexcept
+    {
+        s0.storeTo (l.stage0, r.stage0);
+        l.level = level[0];
+        r.level = level[1];
+    }
+};
+
+template <>
+struct BallisticsPair<Kind::din>
+{
+    BiquadPair s2;
+    Pair ca, cr, level;
+    BallisticsPair (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
+        : s2 (l.stage2, r.stage2), ca { l.dinAttackCoeff, r.dinAttackCoeff },
+          cr { l.dinReleaseCoeff, r.dinReleaseCoeff }, level { l.level, r.level }
+    {
+    }
+    forcedinline Pair advance (Pair a) noexcept { return level = followPair (level, s2.run (a), ca, cr); }
+    void storeTo (VuNeedleModel& l, VuNeedleModel& r) const noexcept
+    {
+        s2.storeTo (l.stage2, r.stage2);
+        l.level = level[0];
+        r.level = level[1];
+    }
+};
+
+template <Kind kind>
+struct PassThroughPair
+{
+    Pair level;
+    PassThroughPair (const VuNeedleModel& l, const VuNeedleModel& r) noexcept : level { l.level, r.level } {}
+    forcedinline Pair advance (Pair a) noexcept { return level = a; }
+    void storeTo (VuNeedleModel& l, VuNeedleModel& r) const noexcept
+    {
+        l.level = level[0];
+        r.level = level[1];
+    }
+};
+
+template <>
+struct BallisticsPair<Kind::rms> : PassThroughPair<Kind::rms>
+{
+    using PassThroughPair::PassThroughPair;
+};
+
+template <>
+struct BallisticsPair<Kind::other> : PassThroughPair<Kind::other>
+{
+    using PassThroughPair::PassThroughPair;
+};
+
+// The RMS detectors of both channels. Their windows are always refilled and advanced together, so
+// they share one write position and one fill count.
+struct RmsPair
+{
+    double* values0;
+    double* values1;
+    size_t capacity, writePos, readPos;
+    uint64_t written, length;
+    Pair lengthAsDouble, sum, smoothed, attack, release, auxPeak, auxAttack, auxRelease;
+
+    RmsPair (Processor& p, uint64_t windowLength) noexcept
+        : values0 (p.rmsWindows[0].data()), values1 (p.rmsWindows[1].data()),
+          capacity (static_cast<size_t> (p.rmsWindows[0].capacity())), writePos (p.rmsWindows[0].writePos),
+          readPos (0), written (p.rmsWindows[0].writtenSinceRefill),
+          length (p.rmsWindows[0].usableLength (windowLength)),
+          lengthAsDouble { static_cast<double> (length), static_cast<double> (length) },
+          sum { p.rmsSum[0], p.rmsSum[1] }, smoothed { p.rmsSmoother[0].value, p.rmsSmoother[1].value },
+          attack { p.rmsSmoother[0].attackCoeff, p.rmsSmoother[1].attackCoeff },
+          release { p.rmsSmoother[0].releaseCoeff, p.rmsSmoother[1].releaseCoeff },
+          auxPeak { p.auxPeakFollower[0].value, p.auxPeakFollower[1].value },
+          auxAttack { p.auxPeakFollower[0].attackCoeff, p.auxPeakFollower[1].attackCoeff },
+          auxRelease { p.auxPeakFollower[0].releaseCoeff, p.auxPeakFollower[1].releaseCoeff }
+    {
+        jassert (p.rmsWindows[0].writePos == p.rmsWindows[1].writePos
+                 && p.rmsWindows[0].writtenSinceRefill == p.rmsWindows[1].writtenSinceRefill);
+        if (length > 0)
+        {
+            const auto back = static_cast<size_t> (length);
+            readPos = writePos >= back ? writePos - back : writePos + capacity - back;
+        }
+    }
+
+    // s: the needle signals; magnitude: their magnitudes. Returns the smoothed RMS values.
+    forcedinline Pair run (Pair s, Pair magnitude) noexcept
+    {
+        Pair rms = {};
+        if (length > 0)
+        {
+            const Pair q = s * s;
+            Pair old = {};
+            if (written >= length)
+                old = Pair { values0[readPos], values1[readPos] };
+            else
+                ++written;
+            values0[writePos] = q[0];
+            values1[writePos] = q[1];
+            if (++writePos == capacity)
+                writePos = 0;
+            if (++readPos == capacity)
+                readPos = 0;
+            sum = q + sum - old;
+            const Pair meanSquare = sum / lengthAsDouble;
+            rms = pairSqrt (meanSquare > 0.0 ? meanSquare : Pair {});
+        }
+        auxPeak = followPair (auxPeak, magnitude, auxAttack, auxRelease);
+        return smoothed = followPair (smoothed, rms, attack, release);
+    }
+
+    void storeTo (Processor& p) const noexcept
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (length > 0)
+            {
+                p.rmsWindows[ch].writePos = writePos;
+                p.rmsWindows[ch].writtenSinceRefill = written;
+            }
+            p.rmsSum[ch] = sum[ch];
+            p.rmsSmoother[ch].value = smoothed[ch];
+            p.auxPeakFollower[ch].value = auxPeak[ch];
+            p.auxPeak[ch] = auxPeak[ch];
+        }
+    }
+};
+
 // A needle signal as the meter takes it: non-finite samples count as 0, absurd ones are clamped.
 // clipMagnitude still sees an infinite sample as a very loud one, so it lights the clip LED.
 struct MeterSample
@@ -297,6 +566,7 @@ struct BlockSetup
 {
     int numSamples = 0;
     bool mono = false;      // needles and output from channel 0 only
+    bool dual = true;
     bool trimsActive = true;
     bool trimLOn = false, trimROn = false, linkOn = false, forceMono = false;
     bool isRms = false;
@@ -310,78 +580,42 @@ struct BlockSetup
     bool resetHold = false, resetClip = false, resetReadout = false;
 };
 
-// Running maxima of one sample's update that the block keeps in locals.
-struct HeldResults
+// Audio part of one sample: trims with the smoothed gains, the output (summed with ForceMono)
+// and the two needle signals.
+template <typename Sample>
+struct AudioStep
 {
-    double needleMax[2], peakHold[2], clipPeak[2], valueMax[2], peakMax[2], valueShown[2], peakShown[2];
-    int32_t holdNeedleCounter, peakHoldCounter, clipHoldCounter, readoutHoldCounter;
-};
+    const BlockSetup& b;
+    double smoothedL, smoothedR;
+    const double coeffL, coeffR, gainL, gainR;
 
-template <typename Sample, Kind kind, bool dual, bool perSampleLaw>
-void runSamples (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
-{
-    using Kernel = Ballistics<kind>;
-    auto& model0 = p.needleModels[0];
-    auto& model1 = p.needleModels[1];
-
-    // The straightforward form runs the models themselves; the fast form keeps their state in locals
-    // and only evaluates the scale law where it can matter.
-    VuNeedleModel reference0 = model0, reference1 = model1;
-    Kernel k0 (model0), k1 (model1);
-    bool modeChange0 = model0.mode != model0.lastMode;
-    bool modeChange1 = ! b.mono && model1.mode != model1.lastMode;
-    const bool firstSampleChangesMode0 = modeChange0, firstSampleChangesMode1 = modeChange1;
-
-    double gate[2];
-    for (int ch = 0; ch < 2; ++ch)
+    AudioStep (const Processor& p, const BlockSetup& setup)
+        : b (setup), smoothedL (p.smoothedGainL), smoothedR (p.smoothedGainR), coeffL (p.smoothingCoeffL),
+          coeffR (p.smoothingCoeffR), gainL (setup.gainL), gainR (setup.gainR)
     {
-        auto& g = p.needleMaxGates[ch];
-        const bool valid = g.forNeedleMax == p.needleMax[ch] && g.lawMode == model0.mode
-                           && g.lawTopOffset == model0.rmsTopOffset;
-        gate[ch] = (valid && ! perSampleLaw) ? g.level : noGate;
     }
 
-    HeldResults h {};
-    for (int ch = 0; ch < 2; ++ch)
+    // True when the smoothing can no longer move: the gains then stay as they are for good.
+    bool settled() const noexcept
     {
-        h.needleMax[ch] = p.needleMax[ch];
-        h.peakHold[ch] = p.peakHold[ch];
-        h.clipPeak[ch] = p.clipPeak[ch];
-        h.valueMax[ch] = p.valueReadoutMax[ch];
-        h.peakMax[ch] = p.peakReadoutMax[ch];
-        h.valueShown[ch] = p.valueReadout[ch];
-        h.peakShown[ch] = p.peakReadout[ch];
+        return (smoothedL - gainL) * coeffL + gainL == smoothedL && (smoothedR - gainR) * coeffR + gainR == smoothedR;
     }
-    h.holdNeedleCounter = p.holdNeedleCounter;
-    h.peakHoldCounter = p.peakHoldCounter;
-    h.clipHoldCounter = p.clipHoldCounter;
-    h.readoutHoldCounter = p.readoutHoldCounter;
 
-    PeakFollower led[2] = { p.ledFollower[0], p.ledFollower[1] };
-    PeakFollower holdNeedle[2] = { p.holdNeedleFollower[0], p.holdNeedleFollower[1] };
-    PeakFollower auxPeak[2] = { p.auxPeakFollower[0], p.auxPeakFollower[1] };
-    RmsChannel rms0 (p.rmsWindows[0], p.rmsSum[0], p.rmsSmoother[0], b.windowLength);
-    RmsChannel rms1 (p.rmsWindows[1], p.rmsSum[1], p.rmsSmoother[1], b.windowLength);
-
-    double smoothedL = p.smoothedGainL, smoothedR = p.smoothedGainR;
-    const double coeffL = p.smoothingCoeffL, coeffR = p.smoothingCoeffR;
-    const double gainL = b.gainL, gainR = b.gainR, cal = b.calibration, peakScale = b.peakScale;
-
-    bool resetHold = b.resetHold, resetClip = b.resetClip, resetReadout = b.resetReadout;
-    double position[2] = { p.needlePosition[0], p.needlePosition[1] };
-
-    for (int i = 0; i < b.numSamples; ++i)
+    template <bool smoothing>
+    forcedinline void run (Sample* ch0, Sample* ch1, int i, double& s0, double& s1) noexcept
     {
-        // Audio: trims with the smoothed gains, then the output (summed to mono with ForceMono).
         double left = static_cast<double> (ch0[i]);
         double right = b.mono ? left : static_cast<double> (ch1[i]);
-        smoothedL = (smoothedL - gainL) * coeffL + gainL;
-        smoothedR = (smoothedR - gainR) * coeffR + gainR;
+        if constexpr (smoothing)
+        {
+            smoothedL = (smoothedL - gainL) * coeffL + gainL;
+            smoothedR = (smoothedR - gainR) * coeffR + gainR;
+        }
         if (b.trimsActive)
         {
             if (b.trimLOn)
                 left = left * smoothedL;
-            if constexpr (dual)
+            if (b.dual)
             {
                 if (b.trimROn)
                     right = right * (b.linkOn ? smoothedL : smoothedR);
@@ -395,6 +629,8 @@ void runSamples (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
         double mid, side;
         if constexpr (std::is_same_v<Sample, float>)
         {
+            // The float block rounds to single precision what it writes and, with two channels,
+            // what it meters; mid and side are single-precision sums.
             const float leftOut = static_cast<float> (left);
             const float rightOut = static_cast<float> (right);
             const float midOut = (leftOut + rightOut) * 0.5f;
@@ -427,7 +663,6 @@ void runSamples (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
             }
         }
 
-        double s0, s1;
         switch (b.source)
         {
             case NeedleSource::left: s0 = s1 = left; break;
@@ -436,308 +671,557 @@ void runSamples (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
             case NeedleSource::leftRight:
             default: s0 = left; s1 = right; break;
         }
-        const MeterSample m0 (s0), m1 (s1);
-        const double a0 = m0.magnitude, a1 = m1.magnitude;
+    }
 
-        // Needle inputs: the RMS detector's output for the RMS meter, else the signals themselves.
-        double in0 = m0.value, in1 = m1.value;
-        if constexpr (kind == Kind::rms)
+    void storeTo (Processor& p) const noexcept
+    {
+        p.smoothedGainL = smoothedL;
+        p.smoothedGainR = smoothedR;
+    }
+};
+
+// The results of the block, held in locals and written back once at the end.
+struct HeldResults
+{
+    double needleMax[2], peakHold[2], clipPeak[2], valueMax[2], peakMax[2], valueShown[2], peakShown[2];
+    double position[2];
+    int32_t holdNeedleCounter, peakHoldCounter, clipHoldCounter, readoutHoldCounter;
+    PeakFollower led[2], holdNeedle[2], auxPeak[2];
+
+    explicit HeldResults (const Processor& p) noexcept
+    {
+        for (int ch = 0; ch < 2; ++ch)
         {
-            in0 = rms0.run (m0.value);
-            in1 = rms1.run (m1.value);
-            auxPeak[0].step (a0);
-            auxPeak[1].step (a1);
+            needleMax[ch] = p.needleMax[ch];
+            peakHold[ch] = p.peakHold[ch];
+            clipPeak[ch] = p.clipPeak[ch];
+            valueMax[ch] = p.valueReadoutMax[ch];
+            peakMax[ch] = p.peakReadoutMax[ch];
+            valueShown[ch] = p.valueReadout[ch];
+            peakShown[ch] = p.peakReadout[ch];
+            position[ch] = p.needlePosition[ch];
+            led[ch] = p.ledFollower[ch];
+            holdNeedle[ch] = p.holdNeedleFollower[ch];
+            auxPeak[ch] = p.auxPeakFollower[ch];
         }
+        holdNeedleCounter = p.holdNeedleCounter;
+        peakHoldCounter = p.peakHoldCounter;
+        clipHoldCounter = p.clipHoldCounter;
+        readoutHoldCounter = p.readoutHoldCounter;
+    }
 
-        // Needles and their maxima.
-        double y0, y1;
-        if constexpr (perSampleLaw)
-        {
-            position[0] = reference0.process (cal * in0);
-            y0 = reference0.level;
-            if (b.mono)
-            {
-                position[1] = position[0];
-                y1 = y0;
-            }
-            else
-            {
-                position[1] = reference1.process (cal * in1);
-                y1 = reference1.level;
-            }
-            p.needlePosition[0] = position[0];
-            p.needlePosition[1] = position[1];
-        }
-        else
-        {
-            y0 = k0.advance (std::abs (cal * in0));
-            y1 = b.mono ? y0 : k1.advance (std::abs (cal * in1));
-        }
-
-        // A needle that has just changed meter type shows 0 for one sample and restarts its level.
-        bool skipMax0 = false, skipMax1 = false;
-        if constexpr (! perSampleLaw)
-        {
-            if (modeChange0 || modeChange1)
-            {
-                if (modeChange0)
-                {
-                    k0.level = 0.0;
-                    y0 = 0.0;
-                    skipMax0 = true;
-                    modeChange0 = false;
-                    if (b.mono)
-                    {
-                        y1 = 0.0;
-                        skipMax1 = true;
-                    }
-                }
-                if (modeChange1)
-                {
-                    k1.level = 0.0;
-                    y1 = 0.0;
-                    skipMax1 = true;
-                    modeChange1 = false;
-                }
-            }
-        }
-
-        auto raiseNeedleMax = [&] (int ch, double level, bool skip, const VuNeedleModel& law) {
-            if constexpr (perSampleLaw)
-            {
-                juce::ignoreUnused (level, skip, law);
-                h.needleMax[ch] = larger (position[ch], h.needleMax[ch]);
-            }
-            else
-            {
-                if (skip)
-                    return;
-                const double key = lawKey<kind> (level);
-                if (key > gate[ch])
-                {
-                    h.needleMax[ch] = larger (law.position (level), h.needleMax[ch]);
-                    gate[ch] = larger (gate[ch], key - std::abs (key) * gateMargin);
-                }
-            }
-        };
-
-        // Hold needle and peak hold (both views, both channels).
+    // Hold needle and peak hold of one sample (both views). raise(ch) lifts needleMax[ch] by the
+    // sample's needle position; restart(ch) is told when needleMax[ch] restarts from 0.
+    template <typename Raise, typename Restart>
+    void holdStep (const BlockSetup& b, bool& resetHold, double a0, double a1, Raise&& raise, Restart&& restart) noexcept
+    {
         if (b.vuInf)
         {
             if (resetHold)
             {
-                h.needleMax[0] = h.needleMax[1] = 0.0;
-                gate[0] = gate[1] = noGate;
-                h.peakHold[0] = a0;
-                h.peakHold[1] = a1;
+                needleMax[0] = needleMax[1] = 0.0;
+                restart();
+                peakHold[0] = a0;
+                peakHold[1] = a1;
             }
             else
             {
-                raiseNeedleMax (0, y0, skipMax0, model0);
-                raiseNeedleMax (1, y1, skipMax1, model0);
-                h.peakHold[0] = larger (a0, h.peakHold[0]);
-                h.peakHold[1] = larger (a1, h.peakHold[1]);
+                raise (0);
+                raise (1);
+                peakHold[0] = larger (a0, peakHold[0]);
+                peakHold[1] = larger (a1, peakHold[1]);
             }
         }
         else
         {
-            if (h.holdNeedleCounter >= b.vuHold || resetHold)
+            if (holdNeedleCounter >= b.vuHold || resetHold)
             {
-                h.needleMax[0] = h.needleMax[1] = 0.0;
-                gate[0] = gate[1] = noGate;
-                h.holdNeedleCounter = 0;
+                needleMax[0] = needleMax[1] = 0.0;
+                restart();
+                holdNeedleCounter = 0;
             }
             else
             {
-                raiseNeedleMax (0, y0, skipMax0, model0);
-                raiseNeedleMax (1, y1, skipMax1, model0);
-                ++h.holdNeedleCounter;
+                raise (0);
+                raise (1);
+                ++holdNeedleCounter;
             }
-            if (h.peakHoldCounter >= b.vuHold || resetHold)
+            if (peakHoldCounter >= b.vuHold || resetHold)
             {
-                h.peakHold[0] = a0;
-                h.peakHold[1] = a1;
-                h.peakHoldCounter = 0;
+                peakHold[0] = a0;
+                peakHold[1] = a1;
+                peakHoldCounter = 0;
             }
             else
             {
-                h.peakHold[0] = larger (a0, h.peakHold[0]);
-                h.peakHold[1] = larger (a1, h.peakHold[1]);
-                ++h.peakHoldCounter;
+                peakHold[0] = larger (a0, peakHold[0]);
+                peakHold[1] = larger (a1, peakHold[1]);
+                ++peakHoldCounter;
             }
         }
         resetHold = false;
+    }
 
-        // LED, clip and readouts: per channel in the dual view, on index 0 in the single view.
+    // LED, clip and readouts of one sample: per channel in the dual view, on index 0 in the single view.
+    template <bool dual>
+    void meterStep (const BlockSetup& b, bool& resetClip, bool& resetReadout, double a0, double a1, double clip0,
+                    double clip1, double y0, double y1) noexcept
+    {
         constexpr int channels = dual ? 2 : 1;
         double ledInput[2], clipInput[2], peakInput[2], valueInput[2];
         if constexpr (dual)
         {
             ledInput[0] = a0;
             ledInput[1] = a1;
-            clipInput[0] = m0.clipMagnitude;
-            clipInput[1] = m1.clipMagnitude;
-            peakInput[0] = peakScale * a0;
-            peakInput[1] = peakScale * a1;
+            clipInput[0] = clip0;
+            clipInput[1] = clip1;
+            peakInput[0] = b.peakScale * a0;
+            peakInput[1] = b.peakScale * a1;
             valueInput[0] = y0;
             valueInput[1] = y1;
-            holdNeedle[0].step (std::abs (h.needleMax[0]));
-            holdNeedle[1].step (std::abs (h.needleMax[1]));
+            holdNeedle[0].step (std::abs (needleMax[0]));
+            holdNeedle[1].step (std::abs (needleMax[1]));
         }
         else
         {
             ledInput[0] = larger (a0, a1);
-            clipInput[0] = larger (m0.clipMagnitude, m1.clipMagnitude);
-            peakInput[0] = larger (peakScale * a0, peakScale * a1);
+            clipInput[0] = larger (clip0, clip1);
+            peakInput[0] = larger (b.peakScale * a0, b.peakScale * a1);
             valueInput[0] = b.valueFromFirstModel ? y0 : larger (y1, y0);
-            holdNeedle[0].step (std::abs (larger (h.needleMax[1], h.needleMax[0])));
+            holdNeedle[0].step (std::abs (larger (needleMax[1], needleMax[0])));
         }
         for (int ch = 0; ch < channels; ++ch)
             led[ch].step (ledInput[ch]);
 
-        const bool restartClip = resetClip || (! b.clipInf && h.clipHoldCounter >= b.clipHold);
-        if (restartClip)
+        if (resetClip || (! b.clipInf && clipHoldCounter >= b.clipHold))
         {
             for (int ch = 0; ch < channels; ++ch)
-                h.clipPeak[ch] = clipInput[ch];
+                clipPeak[ch] = clipInput[ch];
             if (! b.clipInf)
-                h.clipHoldCounter = 0;
+                clipHoldCounter = 0;
             resetClip = false;
         }
         else
         {
             for (int ch = 0; ch < channels; ++ch)
-                h.clipPeak[ch] = larger (clipInput[ch], h.clipPeak[ch]);
+                clipPeak[ch] = larger (clipInput[ch], clipPeak[ch]);
             if (! b.clipInf)
-                ++h.clipHoldCounter;
+                ++clipHoldCounter;
         }
 
-        const bool restartReadout = resetReadout || (! b.readoutInf && h.readoutHoldCounter >= b.readoutHold);
-        if (restartReadout)
+        if (resetReadout || (! b.readoutInf && readoutHoldCounter >= b.readoutHold))
         {
+            // Timed: the maxima restart and the shown values take them at the next sample.
+            // Infinite: the shown values clear at once.
             for (int ch = 0; ch < channels; ++ch)
             {
-                h.valueMax[ch] = 0.0;
-                h.peakMax[ch] = 0.0;
+                valueMax[ch] = 0.0;
+                peakMax[ch] = 0.0;
                 if (b.readoutInf)
                 {
-                    h.valueShown[ch] = 0.0;
-                    h.peakShown[ch] = 0.0;
+                    valueShown[ch] = 0.0;
+                    peakShown[ch] = 0.0;
                 }
             }
             if (! b.readoutInf)
-                h.readoutHoldCounter = 0;
+                readoutHoldCounter = 0;
             resetReadout = false;
         }
         else
         {
             for (int ch = 0; ch < channels; ++ch)
             {
-                h.peakMax[ch] = larger (h.peakMax[ch], peakInput[ch]);
-                h.peakShown[ch] = h.peakMax[ch];
-                h.valueMax[ch] = larger (h.valueMax[ch], valueInput[ch]);
-                h.valueShown[ch] = h.valueMax[ch];
+                peakMax[ch] = larger (peakMax[ch], peakInput[ch]);
+                peakShown[ch] = peakMax[ch];
+                valueMax[ch] = larger (valueMax[ch], valueInput[ch]);
+                valueShown[ch] = valueMax[ch];
             }
             if (! b.readoutInf)
-                ++h.readoutHoldCounter;
+                ++readoutHoldCounter;
         }
     }
 
-    // Back into the processor: the models, the detector and the results, once per block.
-    if constexpr (perSampleLaw)
+    template <bool dual>
+    void storeTo (Processor& p, const BlockSetup& b, bool rms) const noexcept
     {
-        model0 = reference0;
-        if (! b.mono)
-            model1 = reference1;
-    }
-    else
-    {
-        k0.storeTo (model0);
-        model0.lastMode = model0.mode;
-        if (! b.mono)
+        for (int ch = 0; ch < 2; ++ch)
         {
-            k1.storeTo (model1);
-            model1.lastMode = model1.mode;
+            p.needlePosition[ch] = position[ch];
+            p.needleMax[ch] = needleMax[ch];
+            p.peakHold[ch] = peakHold[ch];
+            if (rms)
+            {
+                p.auxPeakFollower[ch] = auxPeak[ch];
+                p.auxPeak[ch] = auxPeak[ch].value;
+            }
         }
-        // The last sample's needle positions: 0 where that sample changed the meter type.
-        const bool lastIsFirst = b.numSamples == 1;
-        position[0] = (lastIsFirst && firstSampleChangesMode0) ? 0.0 : model0.position (k0.level);
-        if (b.mono)
-            position[1] = position[0];
-        else
-            position[1] = (lastIsFirst && firstSampleChangesMode1) ? 0.0 : model1.position (k1.level);
-    }
+        p.holdNeedleCounter = holdNeedleCounter;
+        p.peakHoldCounter = peakHoldCounter;
+        p.clipHoldCounter = clipHoldCounter;
+        p.readoutHoldCounter = readoutHoldCounter;
 
-    p.needlePosition[0] = position[0];
-    p.needlePosition[1] = position[1];
-    for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < (dual ? 2 : 1); ++ch)
+        {
+            p.ledFollower[ch] = led[ch];
+            p.ledLevel[ch] = led[ch].value;
+            p.holdNeedleFollower[ch] = holdNeedle[ch];
+            p.holdNeedlePosition[ch] = holdNeedle[ch].value;
+            p.clipPeak[ch] = clipPeak[ch];
+            p.clipLed[ch] = clipPeak[ch] > b.clipGain;
+            p.valueReadoutMax[ch] = valueMax[ch];
+            p.valueReadout[ch] = valueShown[ch];
+            p.peakReadoutMax[ch] = peakMax[ch];
+            p.peakReadout[ch] = peakShown[ch];
+        }
+    }
+};
+
+//==============================================================================
+// The straightforward form: every sample runs the needle models and the scale laws in full.
+template <typename Sample, bool dual>
+void runReference (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
+{
+    VuNeedleModel model0 = p.needleModels[0], model1 = p.needleModels[1];
+    AudioStep<Sample> audio (p, b);
+    HeldResults h (p);
+    RmsChannel rms0 (p.rmsWindows[0], p.rmsSum[0], p.rmsSmoother[0], b.windowLength);
+    RmsChannel rms1 (p.rmsWindows[1], p.rmsSum[1], p.rmsSmoother[1], b.windowLength);
+    bool resetHold = b.resetHold, resetClip = b.resetClip, resetReadout = b.resetReadout;
+
+    for (int i = 0; i < b.numSamples; ++i)
     {
-        p.needleMax[ch] = h.needleMax[ch];
-        p.peakHold[ch] = h.peakHold[ch];
-        auto& g = p.needleMaxGates[ch];
-        g.level = gate[ch];
-        g.forNeedleMax = h.needleMax[ch];
-        g.lawMode = model0.mode;
-        g.lawTopOffset = model0.rmsTopOffset;
-    }
-    p.holdNeedleCounter = h.holdNeedleCounter;
-    p.peakHoldCounter = h.peakHoldCounter;
-    p.clipHoldCounter = h.clipHoldCounter;
-    p.readoutHoldCounter = h.readoutHoldCounter;
+        double s0, s1;
+        audio.template run<true> (ch0, ch1, i, s0, s1);
+        const MeterSample m0 (s0), m1 (s1);
 
-    constexpr int channels = dual ? 2 : 1;
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        p.ledFollower[ch] = led[ch];
-        p.ledLevel[ch] = led[ch].value;
-        p.holdNeedleFollower[ch] = holdNeedle[ch];
-        p.holdNeedlePosition[ch] = holdNeedle[ch].value;
-        p.clipPeak[ch] = h.clipPeak[ch];
-        p.clipLed[ch] = h.clipPeak[ch] > b.clipGain;
-        p.valueReadoutMax[ch] = h.valueMax[ch];
-        p.valueReadout[ch] = h.valueShown[ch];
-        p.peakReadoutMax[ch] = h.peakMax[ch];
-        p.peakReadout[ch] = h.peakShown[ch];
+        double in0 = m0.value, in1 = m1.value;
+        if (b.isRms)
+        {
+            in0 = rms0.run (m0.value);
+            in1 = rms1.run (m1.value);
+            h.auxPeak[0].step (m0.magnitude);
+            h.auxPeak[1].step (m1.magnitude);
+        }
+
+        h.position[0] = model0.process (b.calibration * in0);
+        h.position[1] = b.mono ? h.position[0] : model1.process (b.calibration * in1);
+        const double y0 = model0.level, y1 = b.mono ? y0 : model1.level;
+
+        h.holdStep (
+            b, resetHold, m0.magnitude, m1.magnitude,
+            [&] (int ch) { h.needleMax[ch] = larger (h.position[ch], h.needleMax[ch]); }, [] {});
+        h.template meterStep<dual> (b, resetClip, resetReadout, m0.magnitude, m1.magnitude, m0.clipMagnitude,
+                                    m1.clipMagnitude, y0, y1);
     }
 
-    if constexpr (kind == Kind::rms)
+    p.needleModels[0] = model0;
+    if (! b.mono)
+        p.needleModels[1] = model1;
+    audio.storeTo (p);
+    h.template storeTo<dual> (p, b, b.isRms);
+    if (b.isRms)
     {
         rms0.storeTo (p.rmsWindows[0], p.rmsSum[0], p.rmsSmoother[0]);
         rms1.storeTo (p.rmsWindows[1], p.rmsSum[1], p.rmsSmoother[1]);
-        for (int ch = 0; ch < 2; ++ch)
+    }
+    for (auto& gate : p.needleMaxGates)
+        gate = {};
+}
+
+//==============================================================================
+// The block as it runs: in chunks, pass by pass (audio, RMS detector, needle ballistics, results),
+// so that each pass keeps its state in registers. The scale law is only evaluated where a level
+// can raise needleMax, and the results run sample by sample only where a hold restarts.
+constexpr int chunkSize = 128;
+
+template <typename Sample, Kind kind, bool dual>
+void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
+{
+    auto& model0 = p.needleModels[0];
+    auto& model1 = p.needleModels[1];
+    const bool mono = b.mono;
+    Ballistics<kind> single (model0);
+    BallisticsPair<kind> both (model0, model1);
+    const bool modeChange0 = model0.mode != model0.lastMode;
+    const bool modeChange1 = ! mono && model1.mode != model1.lastMode;
+
+    AudioStep<Sample> audio (p, b);
+    HeldResults h (p);
+    RmsPair rms (p, b.windowLength);
+    bool resetHold = b.resetHold, resetClip = b.resetClip, resetReadout = b.resetReadout;
+
+    double gate[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto& g = p.needleMaxGates[ch];
+        const bool valid = g.forNeedleMax == p.needleMax[ch] && g.lawMode == model0.mode
+                           && g.lawTopOffset == model0.rmsTopOffset;
+        gate[ch] = valid ? g.level : noGate;
+    }
+    const int32_t law = model0.mode, top = model0.rmsTopOffset;
+    auto raise = [&] (int ch, double level) {
+        const double key = lawKey<kind> (level);
+        if (key > gate[ch])
         {
-            p.auxPeakFollower[ch] = auxPeak[ch];
-            p.auxPeak[ch] = auxPeak[ch].value;
+            h.needleMax[ch] = larger (VuNeedleModel::positionFor (law, top, level), h.needleMax[ch]);
+            gate[ch] = larger (gate[ch], gateBelow<kind> (key));
+        }
+    };
+    auto restartGates = [&] { gate[0] = gate[1] = noGate; };
+
+    const Pair cal = { b.calibration, b.calibration };
+    const double peakScale = b.peakScale;
+
+    // Per chunk: needle signals, their magnitudes and clip magnitudes, the needle levels.
+    Pair v[chunkSize], a[chunkSize], c[chunkSize], y[chunkSize];
+
+    for (int start = 0; start < b.numSamples; start += chunkSize)
+    {
+        const int len = std::min (chunkSize, b.numSamples - start);
+        Sample* const in0 = ch0 + start;
+        Sample* const in1 = ch1 + start;
+
+        // Audio and needle signals. Once the trim smoothing has settled it is skipped: it cannot move.
+        bool anyHuge = false;
+        const bool smoothing = ! audio.settled();
+        for (int i = 0; i < len; ++i)
+        {
+            double s0, s1;
+            if (smoothing)
+                audio.template run<true> (in0, in1, i, s0, s1);
+            else
+                audio.template run<false> (in0, in1, i, s0, s1);
+            v[i] = Pair { s0, s1 };
+            a[i] = pairAbs (v[i]);
+            anyHuge |= ! (a[i][0] <= maxMeterMagnitude && a[i][1] <= maxMeterMagnitude);
+        }
+        const Pair* clip = a;
+        if (anyHuge)
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                const MeterSample m0 (v[i][0]), m1 (v[i][1]);
+                v[i] = Pair { m0.value, m1.value };
+                a[i] = Pair { m0.magnitude, m1.magnitude };
+                c[i] = Pair { m0.clipMagnitude, m1.clipMagnitude };
+            }
+            clip = c;
+        }
+
+        // RMS detector: the needle inputs become the smoothed windowed RMS values.
+        if constexpr (kind == Kind::rms)
+            for (int i = 0; i < len; ++i)
+                v[i] = rms.run (v[i], a[i]);
+
+        // Needle ballistics. A needle that has just changed meter type shows 0 for its first sample
+        // and restarts its level from 0.
+        int first = 0;
+        if (start == 0 && (modeChange0 || modeChange1))
+        {
+            if (mono)
+            {
+                const double level = single.advance (std::abs (cal[0] * v[0][0]));
+                y[0] = Pair { level, level };
+            }
+            else
+            {
+                y[0] = both.advance (pairAbs (cal * v[0]));
+            }
+            if (modeChange0)
+            {
+                single.level = 0.0;
+                both.level[0] = 0.0;
+                y[0][0] = 0.0;
+                if (mono)
+                    y[0][1] = 0.0;
+            }
+            if (modeChange1)
+            {
+                both.level[1] = 0.0;
+                y[0][1] = 0.0;
+            }
+            first = 1;
+        }
+        if (mono)
+        {
+            for (int i = first; i < len; ++i)
+            {
+                const double level = single.advance (std::abs (cal[0] * v[i][0]));
+                y[i] = Pair { level, level };
+            }
+        }
+        else
+        {
+            for (int i = first; i < len; ++i)
+                y[i] = both.advance (pairAbs (cal * v[i]));
+        }
+
+        // Results: sample by sample where something restarts, in plain runs in between.
+        int i = 0;
+        while (i < len)
+        {
+            const bool typeChangeSample = start == 0 && i == 0 && first == 1;
+            const bool special = resetHold || resetClip || resetReadout || typeChangeSample;
+            int32_t run = special ? 0 : len - i;
+            if (! b.vuInf)
+                run = std::min ({ run, std::max (0, b.vuHold - h.holdNeedleCounter), std::max (0, b.vuHold - h.peakHoldCounter) });
+            if (! b.clipInf)
+                run = std::min (run, std::max (0, b.clipHold - h.clipHoldCounter));
+            if (! b.readoutInf)
+                run = std::min (run, std::max (0, b.readoutHold - h.readoutHoldCounter));
+
+            if (run == 0)
+            {
+                const bool skip0 = typeChangeSample && modeChange0;
+                const bool skip1 = typeChangeSample && (modeChange1 || (mono && modeChange0));
+                h.holdStep (
+                    b, resetHold, a[i][0], a[i][1],
+                    [&] (int ch) {
+                        if (! (ch == 0 ? skip0 : skip1))
+                            raise (ch, y[i][ch]);
+                    },
+                    restartGates);
+                h.template meterStep<dual> (b, resetClip, resetReadout, a[i][0], a[i][1], clip[i][0], clip[i][1],
+                                            y[i][0], y[i][1]);
+                ++i;
+                continue;
+            }
+
+            const int end = i + run;
+            double nmax0 = h.needleMax[0], nmax1 = h.needleMax[1];
+            Pair peakHold = { h.peakHold[0], h.peakHold[1] };
+            Pair clipPeak = { h.clipPeak[0], h.clipPeak[1] };
+            Pair peakMax = { h.peakMax[0], h.peakMax[1] };
+            Pair valueMax = { h.valueMax[0], h.valueMax[1] };
+            PeakFollower led0 = h.led[0], led1 = h.led[1], hold0 = h.holdNeedle[0], hold1 = h.holdNeedle[1];
+            double gate0 = gate[0], gate1 = gate[1];
+            const Pair scale = { peakScale, peakScale };
+            for (int j = i; j < end; ++j)
+            {
+                const double key0 = lawKey<kind> (y[j][0]), key1 = lawKey<kind> (y[j][1]);
+                if (key0 > gate0)
+                {
+                    nmax0 = larger (VuNeedleModel::positionFor (law, top, y[j][0]), nmax0);
+                    gate0 = larger (gate0, gateBelow<kind> (key0));
+                }
+                if (key1 > gate1)
+                {
+                    nmax1 = larger (VuNeedleModel::positionFor (law, top, y[j][1]), nmax1);
+                    gate1 = larger (gate1, gateBelow<kind> (key1));
+                }
+                peakHold = a[j] > peakHold ? a[j] : peakHold;
+                if constexpr (dual)
+                {
+                    hold0.step (std::abs (nmax0));
+                    hold1.step (std::abs (nmax1));
+                    led0.step (a[j][0]);
+                    led1.step (a[j][1]);
+                    clipPeak = clip[j] > clipPeak ? clip[j] : clipPeak;
+                    const Pair peak = scale * a[j];
+                    peakMax = peakMax > peak ? peakMax : peak;
+                    valueMax = valueMax > y[j] ? valueMax : y[j];
+                }
+                else
+                {
+                    hold0.step (std::abs (larger (nmax1, nmax0)));
+                    led0.step (larger (a[j][0], a[j][1]));
+                    clipPeak[0] = larger (larger (clip[j][0], clip[j][1]), clipPeak[0]);
+                    peakMax[0] = larger (peakMax[0], larger (peakScale * a[j][0], peakScale * a[j][1]));
+                    valueMax[0] = larger (valueMax[0], b.valueFromFirstModel ? y[j][0] : larger (y[j][1], y[j][0]));
+                }
+            }
+            h.needleMax[0] = nmax0;
+            h.needleMax[1] = nmax1;
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                h.peakHold[ch] = peakHold[ch];
+                h.clipPeak[ch] = clipPeak[ch];
+                h.peakMax[ch] = h.peakShown[ch] = peakMax[ch];
+                h.valueMax[ch] = h.valueShown[ch] = valueMax[ch];
+            }
+            h.led[0] = led0;
+            h.led[1] = led1;
+            h.holdNeedle[0] = hold0;
+            h.holdNeedle[1] = hold1;
+            gate[0] = gate0;
+            gate[1] = gate1;
+            if (! b.vuInf)
+            {
+                h.holdNeedleCounter += run;
+                h.peakHoldCounter += run;
+            }
+            if (! b.clipInf)
+                h.clipHoldCounter += run;
+            if (! b.readoutInf)
+                h.readoutHoldCounter += run;
+            i = end;
         }
     }
-    p.smoothedGainL = smoothedL;
-    p.smoothedGainR = smoothedR;
-}
 
-template <typename Sample, Kind kind, bool perSampleLaw>
-void runForView (Processor& p, const BlockSetup& b, bool dual, Sample* ch0, Sample* ch1)
-{
-    if (dual)
-        runSamples<Sample, kind, true, perSampleLaw> (p, b, ch0, ch1);
+    // Back into the processor, once per block.
+    if (mono)
+    {
+        single.storeTo (model0);
+    }
     else
-        runSamples<Sample, kind, false, perSampleLaw> (p, b, ch0, ch1);
+    {
+        both.storeTo (model0, model1);
+        model1.lastMode = model1.mode;
+    }
+    model0.lastMode = model0.mode;
+
+    // The last sample's needle positions: 0 where that sample changed the meter type.
+    const bool lastIsFirst = b.numSamples == 1;
+    h.position[0] = (lastIsFirst && modeChange0) ? 0.0 : model0.position (model0.level);
+    h.position[1] = mono ? h.position[0] : ((lastIsFirst && modeChange1) ? 0.0 : model1.position (model1.level));
+
+    audio.storeTo (p);
+    h.template storeTo<dual> (p, b, false);
+    if constexpr (kind == Kind::rms)
+        rms.storeTo (p);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& g = p.needleMaxGates[ch];
+        g.level = gate[ch];
+        g.forNeedleMax = h.needleMax[ch];
+        g.lawMode = law;
+        g.lawTopOffset = top;
+    }
 }
 
-template <typename Sample, bool perSampleLaw>
-void runForKind (Processor& p, const BlockSetup& b, bool dual, Sample* ch0, Sample* ch1)
+template <typename Sample, Kind kind>
+void runFastForView (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
 {
+    if (b.dual)
+        runFast<Sample, kind, true> (p, b, ch0, ch1);
+    else
+        runFast<Sample, kind, false> (p, b, ch0, ch1);
+}
+
+template <typename Sample>
+void runBlock (Processor& p, const BlockSetup& b, bool perSampleLaw, Sample* ch0, Sample* ch1)
+{
+    if (perSampleLaw)
+    {
+        if (b.dual)
+            runReference<Sample, true> (p, b, ch0, ch1);
+        else
+            runReference<Sample, false> (p, b, ch0, ch1);
+        return;
+    }
+
     const auto& model = p.needleModels[0];
     switch (model.mode)
     {
         case meterTypeVU:
             if (model.vuMode == 0)
-                return runForView<Sample, Kind::vuQarn1, perSampleLaw> (p, b, dual, ch0, ch1);
+                return runFastForView<Sample, Kind::vuQarn1> (p, b, ch0, ch1);
             if (model.vuMode == 1)
-                return runForView<Sample, Kind::vuQarn2, perSampleLaw> (p, b, dual, ch0, ch1);
-            return runForView<Sample, Kind::vuIdeal, perSampleLaw> (p, b, dual, ch0, ch1);
-        case meterTypeDIN: return runForView<Sample, Kind::din, perSampleLaw> (p, b, dual, ch0, ch1);
-        case meterTypeRMS: return runForView<Sample, Kind::rms, perSampleLaw> (p, b, dual, ch0, ch1);
-        default: return runForView<Sample, Kind::other, perSampleLaw> (p, b, dual, ch0, ch1);
+                return runFastForView<Sample, Kind::vuQarn2> (p, b, ch0, ch1);
+            return runFastForView<Sample, Kind::vuIdeal> (p, b, ch0, ch1);
+        case meterTypeDIN: return runFastForView<Sample, Kind::din> (p, b, ch0, ch1);
+        case meterTypeRMS: return runFastForView<Sample, Kind::rms> (p, b, ch0, ch1);
+        default: return runFastForView<Sample, Kind::other> (p, b, ch0, ch1);
     }
 }
 } // namespace
@@ -854,6 +1338,7 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
 
     BlockSetup b;
     b.numSamples = numSamples;
+    b.dual = dual;
 
     const float clipLevel = setting (Setting::LEDclipLevel);
     b.clipGain = clipLevel <= -100.0f ? 0.0 : static_cast<double> (gainFromDb (clipLevel));
@@ -1003,7 +1488,7 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
 
         auto* ch0 = buffer.getWritePointer (0);
         auto* ch1 = b.mono ? ch0 : buffer.getWritePointer (1);
-        runForKind<Sample, perSampleLaw> (*this, b, dual, ch0, ch1);
+        runBlock<Sample> (*this, b, perSampleLaw, ch0, ch1);
     }
 
     lastMeterType = type;

@@ -77,13 +77,15 @@ public:
     }
 
     // The scale law of the configured meter type.
-    double position (double l) const noexcept
+    double position (double l) const noexcept { return positionFor (mode, rmsTopOffset, l); }
+
+    static double positionFor (int32_t meterType, int32_t topOffsetDb, double l) noexcept
     {
-        switch (mode)
+        switch (meterType)
         {
             case 0: return vuPosition (l);
             case 1: return dinPosition (l);
-            case 2: return rmsPosition (l, rmsTopOffset);
+            case 2: return rmsPosition (l, topOffsetDb);
             default: return std::abs (l);
         }
     }
