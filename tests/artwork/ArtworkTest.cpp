@@ -252,6 +252,28 @@ TEST (Artwork, RolesThatTheWidgetsRelyOn)
     EXPECT_LT (maxAlpha (image ("LED1_off.png")), 64);
     EXPECT_EQ (maxAlpha (image ("LED1_red.png")), 255);
 
+    // The brushed metal tiles without a seam: across the wrap-around edge the texture changes no
+    // more than between any two neighbouring columns or rows.
+    {
+        const auto metal = image ("brushed Alu seemless.jpg");
+        const auto size = metal.getWidth();
+        const auto step = [&metal, size] (bool alongX, int a, int b) {
+            double sum = 0.0;
+            for (int i = 0; i < size; ++i)
+                sum += std::abs ((alongX ? metal.getPixelAt (a, i) : metal.getPixelAt (i, a)).getBrightness()
+                                 - (alongX ? metal.getPixelAt (b, i) : metal.getPixelAt (i, b)).getBrightness());
+            return sum / size;
+        };
+        for (bool alongX : { true, false })
+        {
+            double inside = 0.0;
+            for (int i = 0; i < size - 1; ++i)
+                inside += step (alongX, i, i + 1);
+            inside /= size - 1;
+            EXPECT_LT (step (alongX, size - 1, 0), inside * 1.5) << (alongX ? "columns" : "rows");
+        }
+    }
+
     // Needle images run from the pivot (row 0) to the tip (last row), centred across the width.
     for (const auto* name : { "needleShadow.png", "needleShadowSpitz.png", "needleGlow.png" })
     {
