@@ -47,6 +47,16 @@ double timeConstantCoefficient (double seconds) noexcept
 
 double larger (double x, double y) noexcept { return x > y ? x : y; }
 
+// A follower step for inputs that seldom rise above the follower (peaks against a slow release):
+// as a predicted branch, its loop-carried chain is shorter than with a select.
+forcedinline void stepRarelyRising (PeakFollower& f, double m) noexcept
+{
+    if (__builtin_expect (m > f.value, 0))
+        f.value = (f.value - m) * f.attackCoeff + m;
+    else
+        f.value = (f.value - m) * f.releaseCoeff + m;
+}
+
 //==============================================================================
 // Which signals the two needles show (the table of needle sources by view and display mode).
 enum class NeedleSource
@@ -1112,10 +1122,10 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
                 peakHold = a[j] > peakHold ? a[j] : peakHold;
                 if constexpr (dual)
                 {
-                    hold0.step (std::abs (nmax0));
-                    hold1.step (std::abs (nmax1));
-                    led0.step (a[j][0]);
-                    led1.step (a[j][1]);
+                    stepRarelyRising (hold0, std::abs (nmax0));
+                    stepRarelyRising (hold1, std::abs (nmax1));
+                    stepRarelyRising (led0, a[j][0]);
+                    stepRarelyRising (led1, a[j][1]);
                     clipPeak = clip[j] > clipPeak ? clip[j] : clipPeak;
                     const Pair peak = scale * a[j];
                     peakMax = peakMax > peak ? peakMax : peak;
@@ -1123,8 +1133,8 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
                 }
                 else
                 {
-                    hold0.step (std::abs (larger (nmax1, nmax0)));
-                    led0.step (larger (a[j][0], a[j][1]));
+                    stepRarelyRising (hold0, std::abs (larger (nmax1, nmax0)));
+                    stepRarelyRising (led0, larger (a[j][0], a[j][1]));
                     clipPeak[0] = larger (larger (clip[j][0], clip[j][1]), clipPeak[0]);
                     peakMax[0] = larger (peakMax[0], larger (peakScale * a[j][0], peakScale * a[j][1]));
                     valueMax[0] = larger (valueMax[0], b.valueFromFirstModel ? y[j][0] : larger (y[j][1], y[j][0]));
