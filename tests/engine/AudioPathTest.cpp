@@ -134,3 +134,43 @@ TEST (AudioPath, MonoInputWritesChannelZeroOnlyAndForcesSingleView)
     EXPECT_NEAR (out[0].back(), 0.5 * dbToGain (-6.0), 1e-6);
     EXPECT_EQ (p.needlePosition[0].load(), p.needlePosition[1].load());
 }
+
+TEST (AudioPath, LinkTellsTheHostOncePerChange)
+{
+    struct Counter : juce::AudioProcessorParameter::Listener
+    {
+        int changes = 0;
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+    };
+    Processor p;
+    prepare (p);
+    Counter counter;
+    p.trimR->addListener (&counter);
+    *p.link = true;
+    *p.trimL = -6.0f;
+    runSignal<float> (p, 2048, 512, dc (0.1));
+    EXPECT_EQ (counter.changes, 1);
+    EXPECT_EQ (p.trimR->get(), -6.0f);
+    *p.trimL = 3.5f;
+    runSignal<float> (p, 2048, 512, dc (0.1));
+    EXPECT_EQ (counter.changes, 2);
+    EXPECT_EQ (p.trimR->get(), 3.5f);
+    p.trimR->removeListener (&counter);
+}
+
+TEST (AudioPath, PrepareToPlayForcesTheSingleViewForMonoOrForceMono)
+{
+    struct Case { int channels; bool forceMono; bool dualAfter; };
+    const Case cases[] = { { 1, false, false }, { 2, true, false }, { 2, false, true } };
+    for (const auto& c : cases)
+    {
+        Processor p;
+        setSetting (p, Setting::ForceMono, c.forceMono ? 1.0f : 0.0f);
+        setSetting (p, Setting::ShowDualMeters, 1.0f);
+        prepare (p, 44100.0, 256, c.channels);
+        EXPECT_EQ (p.settingOn (Setting::ShowDualMeters), c.dualAfter) << c.channels << " " << c.forceMono;
+        EXPECT_EQ (p.monoInput.load(), c.channels == 1);
+        EXPECT_NEAR (p.smoothingCoeffL, 0.99791367, 1e-8);
+    }
+}
