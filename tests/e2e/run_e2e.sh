@@ -9,12 +9,17 @@ app="$1"
 tool="$2"
 outdir="$3"
 
-for cmd in jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client; do
+for cmd in flock jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client; do
   if ! command -v "$cmd" > /dev/null; then
     echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
     exit 77
   fi
 done
+
+# JACK names a client's socket after the client and the user, not the server: two of these
+# runs at once (say, two builds on one machine) would trip over each other's "QARN" client.
+exec 9> /tmp/qarn-e2e.lock
+flock -w 150 9 || { echo "FAIL: another end-to-end run holds /tmp/qarn-e2e.lock"; exit 1; }
 
 mkdir -p "$outdir"
 work="$(mktemp -d /tmp/qarn-e2e.XXXXXX)"
@@ -59,6 +64,17 @@ wait_for() {
   return 1
 }
 
+# True when every named JACK port exists. jack_lsp runs to its end: a JACK client cut off
+# by a closed pipe can stall the server.
+have_ports() {
+  local ports
+  ports="$(jack_lsp 2> /dev/null)" || return 1
+  local port
+  for port in "$@"; do
+    grep -qx -- "$port" <<< "$ports" || return 1
+  done
+}
+
 # ---- display: given by with_xvfb.sh
 display="${DISPLAY:-}"
 [ -n "$display" ] || fail "no DISPLAY; run this under tests/e2e/with_xvfb.sh"
@@ -67,14 +83,20 @@ display="${DISPLAY:-}"
 export JACK_DEFAULT_SERVER="qarn-e2e-$$"
 export JACK_NO_START_SERVER=1
 export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
+jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
 pids+=("$!")
 wait_for 100 jack_lsp || fail "jackd did not start"
 
-jack_simple_client > "$work/sine.log" 2>&1 &
+jack_simple_client > "$work/sine.log" 2>&1 9>&- &
 pids+=("$!")
-wait_for 100 sh -c "jack_lsp | grep -q ':output2$'" || fail "jack_simple_client did not start"
-source_client="$(jack_lsp | grep ':output1$' | grep -v '^system:' | head -n 1 | sed 's/:output1$//')"
+source_client=""
+for _ in $(seq 1 100); do
+  ports="$(jack_lsp 2> /dev/null || true)"
+  source_client="$(grep -v '^system:' <<< "$ports" | grep ':output2$' | head -n 1 | sed 's/:output2$//' || true)"
+  [ -n "$source_client" ] && break
+  sleep 0.1
+done
+[ -n "$source_client" ] || fail "jack_simple_client did not start"
 
 # ---- the program's home and settings file
 export HOME="$work/home"
@@ -87,10 +109,10 @@ settings="$HOME/.QARN/QARN.settings"
 
 app_pid=""
 start_app() {
-  DISPLAY="$display" "$app" > "$work/app-$1.log" 2>&1 &
+  DISPLAY="$display" "$app" > "$work/app-$1.log" 2>&1 9>&- &
   app_pid=$!
   pids+=("$app_pid")
-  wait_for 200 sh -c "jack_lsp | grep -qx 'QARN:in_2' && jack_lsp | grep -qx 'QARN:out_2'" \
+  wait_for 200 have_ports QARN:in_1 QARN:in_2 QARN:out_1 QARN:out_2 \
     || fail "run $1: the program's JACK ports did not appear"
   # Replace the automatic connections to the (silent) system capture by the test signal.
   jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true
