@@ -36,6 +36,15 @@ stop_pid() {
   wait "$pid" 2> /dev/null || true
 }
 
+# A process that has been waited for is no longer ours: its number may be reused.
+forget_pid() {
+  local kept=() pid
+  for pid in "${pids[@]}"; do
+    [ "$pid" = "$1" ] || kept+=("$pid")
+  done
+  pids=("${kept[@]}")
+}
+
 cleanup() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
@@ -136,6 +145,7 @@ stop_app() {
   wait_for 50 sh -c "! kill -0 $app_pid" || fail "run $run: the program did not end within 5 s of SIGTERM"
   local rc=0
   wait "$app_pid" || rc=$?
+  forget_pid "$app_pid"
   [ "$rc" -eq 0 ] || fail "run $run: the program ended with $rc"
   local keys
   keys="$("$tool" keys "$settings")"
