@@ -88,10 +88,29 @@ have_ports() {
 display="${DISPLAY:-}"
 [ -n "$display" ] || fail "no DISPLAY; run this under tests/e2e/with_xvfb.sh"
 
-# ---- audio: a JACK server of our own, under its own name
+# ---- audio: a JACK server of our own, under its own name (not started yet)
 export JACK_DEFAULT_SERVER="qarn-e2e-$$"
 export JACK_NO_START_SERVER=1
 export JACK_NO_AUDIO_RESERVATION=1
+
+# 0. No audio server and no sound card: the program still starts, stays up and quits cleanly.
+export HOME="$work/home-silent"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$HOME"
+DISPLAY="$display" "$app" > "$work/app-0.log" 2>&1 9>&- &
+silent_pid=$!
+pids+=("$silent_pid")
+sleep 2
+kill -0 "$silent_pid" 2> /dev/null || fail "run 0: the program did not stay up without an audio device"
+kill -TERM "$silent_pid"
+wait_for 50 sh -c "! kill -0 $silent_pid" || fail "run 0: the program did not end within 5 s of SIGTERM"
+silent_rc=0
+wait "$silent_pid" || silent_rc=$?
+forget_pid "$silent_pid"
+[ "$silent_rc" -eq 0 ] || fail "run 0: the program ended with $silent_rc"
+[ -f "$HOME/.QARN/QARN.settings" ] || fail "run 0: no settings file at ~/.QARN/QARN.settings"
+echo "run 0 ok: starts and quits without any audio device"
+
 jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
 pids+=("$!")
 wait_for 100 jack_lsp || fail "jackd did not start"
