@@ -204,11 +204,20 @@ expect_key windowY 140
 [ "$("$tool" trim-of "$("$tool" get "$settings" filterState)")" = "-6.0" ] || fail "run 2: stored state lost the left trim"
 echo "run 2 ok: state and window position restored"
 
-# 3. Muted input: silence out; state and position survive another restart.
+# 3. Muted input: silence out; state and position survive another restart. The stop comes
+#    while the options menu is open (a modal component), which the program closes first.
 "$tool" set "$settings" shouldMuteInput 1
 start_app 3
 screenshot e2e-window-muted.png
 record_and_compare 3 0 0
+if command -v xdotool > /dev/null; then
+  # The "Options" button sits at (8, 6) in the title bar of the window placed at (210, 140).
+  xdotool mousemove 240 152 click 1 || fail "run 3: xdotool could not click"
+  sleep 0.5
+  screenshot e2e-window-menu.png
+else
+  echo "note: xdotool is not installed; stopping without the options menu open"
+fi
 stop_app 3
 expect_key windowX 210
 expect_key windowY 140
