@@ -58,7 +58,7 @@ void Processor::applyDefaults()
     if (defaultsXml.hasAttribute ("GUIsize"))
         guiSize = limitIndex (defaultsXml.getIntAttribute ("GUIsize"), 5);
     if (defaultsXml.hasAttribute ("InstanceLabel"))
-        instanceLabel = defaultsXml.getStringAttribute ("InstanceLabel");
+        instanceLabel = SafeXml::cleanText (defaultsXml.getStringAttribute ("InstanceLabel"));
     if (defaultsXml.hasAttribute ("Skin"))
         skin = limitIndex (defaultsXml.getIntAttribute ("Skin"), 7);
     if (defaultsXml.hasAttribute ("MeterType"))

@@ -100,13 +100,13 @@ void Processor::applyPresetXml (const juce::XmlElement* xml)
     if (xml == nullptr || ! isStateTag (*xml))
         return;
 
-    presetName = xml->getStringAttribute ("presetname");
+    presetName = SafeXml::cleanText (xml->getStringAttribute ("presetname"));
 
     if (presetName == "DEFAULT")
         guiSize = limitIndex (xml->getIntAttribute ("GUIsize"), maxGuiSize);
 
     if (xml->hasAttribute ("InstanceLabel"))
-        instanceLabel = xml->getStringAttribute ("InstanceLabel");
+        instanceLabel = SafeXml::cleanText (xml->getStringAttribute ("InstanceLabel"));
     if (xml->hasAttribute ("Skin"))
         skin = limitIndex (xml->getIntAttribute ("Skin"), maxSkin);
     if (xml->hasAttribute ("DisplayDuo"))
@@ -178,8 +178,8 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! isStateTag (*xml))
         return;
 
-    const auto name = xml->getStringAttribute ("presetname");
-    instanceLabel = xml->getStringAttribute ("InstanceLabel");
+    const auto name = SafeXml::cleanText (xml->getStringAttribute ("presetname"));
+    instanceLabel = SafeXml::cleanText (xml->getStringAttribute ("InstanceLabel"));
     lastPresetNumber = xml->getIntAttribute ("lastpresetnumber");
 
     guiSize = limitIndex (xml->getIntAttribute ("GUIsize"), maxGuiSize);

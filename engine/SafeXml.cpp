@@ -112,6 +112,26 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     return parse (juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + bytes)));
 }
 
+juce::String cleanText (const juce::String& text)
+{
+    auto isScalarValue = [] (juce::juce_wchar c) {
+        const auto u = static_cast<juce::uint32> (c);
+        return u != 0 && u <= 0x10ffff && (u < 0xd800 || u > 0xdfff);
+    };
+
+    bool clean = true;
+    for (auto p = text.getCharPointer(); clean && ! p.isEmpty();)
+        clean = isScalarValue (p.getAndAdvance());
+    if (clean)
+        return text;
+
+    juce::String result;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        if (const auto c = p.getAndAdvance(); isScalarValue (c))
+            result += c;
+    return result;
+}
+
 bool writeDocument (const juce::XmlElement& element, const juce::File& file, bool createParentFolders)
 {
     if (file == juce::File() || file.isDirectory())

@@ -39,6 +39,11 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 // bounds or does not parse. A length beyond the data is cut to the data.
 std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes);
 
+// The text without characters that are no Unicode scalar values (beyond U+10FFFF, surrogates)
+// and without NULs. A character reference such as "&#x110000;" yields such a character, and JUCE
+// would write it as bytes that no UTF-8 reader takes, spoiling every later host state.
+juce::String cleanText (const juce::String& text);
+
 // Writes the element in JUCE's default text format through a temporary file in the same
 // folder, so a failed write leaves an existing file as it was. Creates the missing parent
 // folders when asked. Never changes a permission: a target that cannot be written fails.
