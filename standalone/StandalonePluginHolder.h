@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/RelaxedAtomic.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     Array<PluginInOuts> channelConfiguration;
 
     bool processorHasPotentialFeedbackLoop = true;
-    std::atomic<bool> muteInput { true };
+    RelaxedAtomic<bool> muteInput { true };
     Value shouldMuteInput;
     AudioBuffer<float> emptyBuffer;
     bool autoOpenMidiDevices = false;
