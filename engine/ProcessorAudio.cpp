@@ -40,9 +40,9 @@ int32_t holdSamples (float sampleRate, float seconds) noexcept
 
 bool usableRate (double rate) noexcept { return rate > 0.0 && rate <= 1.0e8; }
 
-double timeConstantCoefficient (double seconds) noexcept
+double timeConstantCoefficient (double samples) noexcept
 {
-    return seconds > 0.0 ? std::exp (-1.0 / seconds) : 0.0;
+    return samples > 0.0 ? std::exp (-1.0 / samples) : 0.0;
 }
 
 double larger (double x, double y) noexcept { return x > y ? x : y; }
