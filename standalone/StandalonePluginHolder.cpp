@@ -27,11 +27,8 @@ StandalonePluginHolder::StandalonePluginHolder (PropertySet* settingsToUse,
 
     createPlugin();
 
-    auto inChannels = channelConfiguration.isEmpty() ? 0 : channelConfiguration.getReference (0).numIns;
-    if (channelConfiguration.isEmpty())
-        if (auto* bus = processor->getBus (true, 0))
-            inChannels = static_cast<short> (bus->getDefaultLayout().size());
-
+    const auto inChannels = channelConfiguration.isEmpty() ? getNumInputChannels()
+                                                           : static_cast<int> (channelConfiguration.getReference (0).numIns);
     init (inChannels > 0, preferredDefaultDeviceName);
 }
 
@@ -97,7 +94,7 @@ int StandalonePluginHolder::getNumInputChannels() const
     if (processor == nullptr)
         return 0;
     auto* bus = processor->getBus (true, 0);
-    return bus != nullptr ? bus->getDefaultLayout().size() : 0;
+    return bus != nullptr ? bus->getNumberOfChannels() : 0;
 }
 
 int StandalonePluginHolder::getNumOutputChannels() const
@@ -105,7 +102,7 @@ int StandalonePluginHolder::getNumOutputChannels() const
     if (processor == nullptr)
         return 0;
     auto* bus = processor->getBus (false, 0);
-    return bus != nullptr ? bus->getDefaultLayout().size() : 0;
+    return bus != nullptr ? bus->getNumberOfChannels() : 0;
 }
 
 void StandalonePluginHolder::startPlaying()
