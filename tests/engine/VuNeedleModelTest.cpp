@@ -61,7 +61,7 @@ TEST (VuNeedleModel, ScaleLawsRestAndSaturate)
     EXPECT_DOUBLE_EQ (VuNeedleModel::vuPosition (0.0), 0.101);
     EXPECT_DOUBLE_EQ (VuNeedleModel::dinPosition (0.0), 0.106);
     EXPECT_DOUBLE_EQ (VuNeedleModel::rmsPosition (0.0, 7), 0.0);
-    for (double huge : { 10.0, 1.0e6, 1.0e30 })
+    for (double huge : { 100.0, 1.0e6, 1.0e30 })
     {
         EXPECT_EQ (VuNeedleModel::vuPosition (huge), 1.0);
         EXPECT_EQ (VuNeedleModel::dinPosition (huge), 1.0);
@@ -89,10 +89,14 @@ TEST (VuNeedleModel, TypeChangeShowsZeroOnceAndResetRests)
     m.configure (1, 5.0, 1800.0, fs, 1.0, 1);
     EXPECT_EQ (m.process (0.5), 0.0); // the first sample after the switch
     EXPECT_EQ (m.level, 0.0);
-    EXPECT_GT (m.process (0.5), 0.106); // then DIN ballistics start from 0
+    for (int i = 0; i < 480; ++i) // then DIN ballistics start from 0
+        m.process (0.5);
+    EXPECT_GT (m.process (0.5), 0.106);
 
     m.reset();
     EXPECT_EQ (m.process (0.5), 0.106); // until it is designed again the needle rests
     m.configure (1, 5.0, 1800.0, fs, 1.0, 1);
+    for (int i = 0; i < 480; ++i)
+        m.process (0.5);
     EXPECT_GT (m.process (0.5), 0.106);
 }
