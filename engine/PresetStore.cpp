@@ -12,8 +12,8 @@
 
 namespace
 {
-// JUCE's XML writer goes through "<name>_temp<hex>.<ext>" beside the target; one left over
-// from an interrupted write is not a preset.
+// JUCE's XML writer goes through "<name>_temp<hex>.<ext>" beside the target (with a number
+// appended should that name exist); one left over from an interrupted write is not a preset.
 bool isLeftoverTemporaryFile (const juce::File& file)
 {
     const auto name = file.getFileNameWithoutExtension();
@@ -21,7 +21,7 @@ bool isLeftoverTemporaryFile (const juce::File& file)
     if (marker < 0)
         return false;
     const auto hex = name.substring (marker + 5);
-    return hex.isNotEmpty() && hex.length() <= 8 && hex.containsOnly ("0123456789abcdef");
+    return hex.isNotEmpty() && hex.length() <= 16 && hex.containsOnly ("0123456789abcdef");
 }
 
 // By name ignoring case, ties by name with case, so the menu order does not depend on the

@@ -90,6 +90,8 @@ TEST (PresetStore, ListsFactoryPresetsThenSortedUserPresets)
     folder.getChildFile ("deluxe.xml").replaceWithText (presetText ("presetname=\"d\"", "OrvandellQARNdeluxe"));
     folder.getChildFile ("lower.xml").replaceWithText (presetText ("presetname=\"l\"", "orvandellqarn"));
     folder.getChildFile ("Loud_temp1a2b3c4d.xml").replaceWithText (presetText ("presetname=\"half\""));
+    folder.getChildFile ("Loud_temp1a2b3c4d2.xml").replaceWithText (presetText ("presetname=\"half\""));
+    folder.getChildFile ("Mix_tempo.xml").replaceWithText (presetText ("presetname=\"tempo\""));
     folder.getChildFile ("empty.xml").create();
     folder.getChildFile ("garbage.xml").replaceWithText ("this is no preset");
     folder.getChildFile ("cut.xml").replaceWithText (loud.substring (0, 40));
@@ -100,22 +102,22 @@ TEST (PresetStore, ListsFactoryPresetsThenSortedUserPresets)
     ASSERT_EQ (mkfifo (folder.getChildFile ("pipe.xml").getFullPathName().toRawUTF8(), 0600), 0);
 
     Processor p;
-    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "A", "a", "b", "My Mix" }));
-    EXPECT_EQ (p.presetCount, 12);
-    ASSERT_EQ (p.presetList.size(), 12);
-    EXPECT_EQ (p.presetList[11], loud); // the file's text as it stands
-    EXPECT_EQ (p.userPresetTexts[3], loud);
+    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "A", "a", "b", "Mix_tempo", "My Mix" }));
+    EXPECT_EQ (p.presetCount, 13);
+    ASSERT_EQ (p.presetList.size(), 13);
+    EXPECT_EQ (p.presetList[12], loud); // the file's text as it stands
+    EXPECT_EQ (p.userPresetTexts[4], loud);
 
     // Listed under its file name, named by its document once loaded.
-    p.loadPresetFromString (p.presetList[11]);
+    p.loadPresetFromString (p.presetList[12]);
     EXPECT_EQ (p.presetName, "Loud");
     EXPECT_FLOAT_EQ (p.setting (Setting::RiseVU), 500.0f);
 
     // The list is rebuilt from the folder as it now is.
     folder.getChildFile ("a.xml").deleteFile();
     p.rebuildPresetList();
-    EXPECT_EQ (p.presetCount, 11);
-    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "A", "b", "My Mix" }));
+    EXPECT_EQ (p.presetCount, 12);
+    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "A", "b", "Mix_tempo", "My Mix" }));
 }
 
 TEST (PresetStore, ListingChangesNoPermission)
