@@ -59,7 +59,7 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
     for (int round = 0; round < 3000; ++round)
     {
         const bool chunk = (round % 2) == 0;
-        juce::MemoryBlock data = chunk ? validChunk : juce::MemoryBlock (validPreset.toRawUTF8(), validPreset.getNumBytesAsUTF8());
+        auto data = chunk ? validChunk : juce::MemoryBlock (validPreset.toRawUTF8(), validPreset.getNumBytesAsUTF8());
         auto bytes = [&data] { return static_cast<uint8_t*> (data.getData()); };
 
         const auto edits = 1 + random.nextInt (4);
@@ -67,11 +67,14 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
         {
             const auto size = static_cast<int> (data.getSize());
             const auto at = static_cast<size_t> (random.nextInt (size));
+            const auto upTo = [&] (int most) {
+                return static_cast<size_t> (random.nextInt (juce::jmin (most, size - static_cast<int> (at)) + 1));
+            };
             switch (random.nextInt (6))
             {
                 case 0: bytes()[at] = static_cast<uint8_t> (random.nextInt (256)); break;
                 case 1: data.setSize (at); break;
-                case 2: data.removeSection (at, static_cast<size_t> (random.nextInt (juce::jmin (64, size - static_cast<int> (at)) + 1))); break;
+                case 2: data.removeSection (at, upTo (64)); break;
                 case 3:
                 {
                     const auto* token = tokens[random.nextInt (juce::numElementsInArray (tokens))];
@@ -80,8 +83,7 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
                 }
                 case 4: // repeat a stretch, up to a few kilobytes
                 {
-                    const auto length = static_cast<size_t> (random.nextInt (juce::jmin (40, size - static_cast<int> (at)) + 1));
-                    const juce::MemoryBlock stretch (bytes() + at, length);
+                    const juce::MemoryBlock stretch (bytes() + at, upTo (40));
                     for (int r = random.nextInt (100); --r >= 0;)
                         data.insert (stretch.getData(), stretch.getSize(), at);
                     break;
@@ -104,7 +106,8 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
         {
             p.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
             const auto xml = SafeXml::parseStateChunk (data.getData(), static_cast<int> (data.getSize()));
-            const auto accepted = xml != nullptr && (xml->getTagName() == "OrvandellQARN" || xml->getTagName() == "OrvandellQARNdeluxe");
+            const auto tag = xml != nullptr ? xml->getTagName() : juce::String();
+            const auto accepted = tag == "OrvandellQARN" || tag == "OrvandellQARNdeluxe";
             if (! accepted)
             {
                 ++refused;
@@ -117,7 +120,8 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
         }
         else
         {
-            p.loadPresetFromString (juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize())));
+            const auto size = static_cast<int> (data.getSize());
+            p.loadPresetFromString (juce::String::createStringFromData (data.getData(), size));
         }
 
         expectAllInRange (p);
