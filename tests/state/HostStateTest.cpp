@@ -35,6 +35,7 @@ juce::StringArray presetFormOrder (bool withGuiSize)
 
 TEST (HostState, ChunkIsByteExactWithTheXmlOnOneLine)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     const auto block = stateOf (p);
     const auto* bytes = static_cast<const uint8_t*> (block.getData());
@@ -53,6 +54,7 @@ TEST (HostState, ChunkIsByteExactWithTheXmlOnOneLine)
 
 TEST (HostState, AttributesComeInTheWritersOrderWithNormalisedValues)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     for (const bool isDefault : { true, false })
     {
@@ -80,6 +82,7 @@ TEST (HostState, AttributesComeInTheWritersOrderWithNormalisedValues)
 
 TEST (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     setEverythingOffDefault (source);
     const StateSnapshot written (source);
@@ -110,6 +113,7 @@ TEST (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
 
 TEST (HostState, ReaderRulesForNameIndicesAndEditions)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         const char* attributes;
@@ -149,6 +153,7 @@ TEST (HostState, ReaderRulesForNameIndicesAndEditions)
 
 TEST (HostState, TrimsLinkAndSettingsAreClampedAndTheLegacySwitchWins)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         const char* attributes;
@@ -182,6 +187,7 @@ TEST (HostState, TrimsLinkAndSettingsAreClampedAndTheLegacySwitchWins)
 
 TEST (HostState, RejectedChunksChangeNothing)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     setEverythingOffDefault (source);
     const auto valid = stateOf (source);
@@ -238,6 +244,7 @@ TEST (HostState, RejectedChunksChangeNothing)
 
 TEST (HostState, LengthBeyondTheDataIsCutToTheData)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     source.presetName = "Long";
     auto block = stateOf (source);

@@ -7,6 +7,7 @@ using namespace qarn::test;
 
 TEST (SafeXml, BoundsNestingAttributesAndDtd)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     const juce::String ok = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- a <comment> -->\r\n"
                             "<OrvandellQARN a=\"1\" b=\"&lt;x&gt;\"><![CDATA[<<<]]></OrvandellQARN>\r\n";
     EXPECT_NE (SafeXml::parse (ok), nullptr);
@@ -40,6 +41,7 @@ TEST (SafeXml, BoundsNestingAttributesAndDtd)
 // outside its range, and a chunk that is refused leaves the processor exactly as it was.
 TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     ScopedAllowJuceAssertions allow; // mutated names trip JUCE's name checks, which only log
 
     Processor source;
@@ -146,6 +148,7 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
 
 TEST (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     ScopedAllowJuceAssertions allow;
     Processor p;
     p.loadPresetFromString (R"(<OrvandellQARN presetname="a&#x110000;b&#xFFFFFFFF;c" InstanceLabel="&#1114112;x&#0;y" Skin="4"/>)");

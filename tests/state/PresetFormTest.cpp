@@ -15,6 +15,7 @@ std::unique_ptr<juce::XmlElement> presetXml (const juce::String& attributes, con
 
 TEST (PresetForm, WriterSpellsPlainValuesWithTheSettingsDecimals)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
@@ -48,6 +49,7 @@ TEST (PresetForm, WriterSpellsPlainValuesWithTheSettingsDecimals)
 
 TEST (PresetForm, TextFormIsJuceDefaultWithHeaderCrLfAndWrap)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
@@ -59,6 +61,7 @@ TEST (PresetForm, TextFormIsJuceDefaultWithHeaderCrLfAndWrap)
 
 TEST (PresetForm, ReaderRules)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         const char* attributes;
@@ -115,6 +118,7 @@ TEST (PresetForm, ReaderRules)
 
 TEST (PresetForm, ForeignTagsAndUnparsableTextsChangeNothing)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     setEverythingOffDefault (p);
     const StateSnapshot before (p);
@@ -131,6 +135,7 @@ TEST (PresetForm, ForeignTagsAndUnparsableTextsChangeNothing)
 
 TEST (PresetForm, WrittenPresetReadsBackExactly)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     setEverythingOffDefault (source);
     juce::XmlElement xml (stateTagName());
@@ -159,6 +164,7 @@ TEST (PresetForm, WrittenPresetReadsBackExactly)
 
 TEST (FactoryPresets, ParseWithTheirNamesAndCategories)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     const char* names[] = { "Standard VU", "PPM Type I - DIN", "Standard RMS-Meter", "RMS-Meter +3dB (AES-17)",
                             "K-12 Meter", "K-14 Meter", "K-20 Meter", "Subtle Widening" };
     Processor p;
@@ -181,6 +187,7 @@ TEST (FactoryPresets, ParseWithTheirNamesAndCategories)
 
 TEST (FactoryPresets, EachSetsWhatItCarries)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         int index, meterType, rmsOffset;
@@ -217,6 +224,7 @@ TEST (FactoryPresets, EachSetsWhatItCarries)
 
 TEST (FactoryPresets, SubtleWideningChangesOnlyWhatItCarries)
 {
+    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     setEverythingOffDefault (p);
     p.displaySolo = 1;
