@@ -982,8 +982,8 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
     const Pair cal = { b.calibration, b.calibration };
     const double peakScale = b.peakScale;
 
-    // Per chunk: needle signals, their magnitudes and clip magnitudes, the needle levels.
-    Pair v[chunkSize], a[chunkSize], c[chunkSize], y[chunkSize];
+    // Per chunk: needle signals (or RMS values), their magnitudes and clip magnitudes.
+    Pair v[chunkSize], a[chunkSize], c[chunkSize];
 
     for (int start = 0; start < b.numSamples; start += chunkSize)
     {
@@ -1023,54 +1023,22 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
             for (int i = 0; i < len; ++i)
                 v[i] = rms.run (v[i], a[i]);
 
-        // Needle ballistics. A needle that has just changed meter type shows 0 for its first sample
-        // and restarts its level from 0.
-        int first = 0;
-        if (start == 0 && (modeChange0 || modeChange1))
-        {
+        // Needle ballistics, run inside the result loops below so that the two chains overlap.
+        auto advance = [&] (int j) -> Pair {
             if (mono)
             {
-                const double level = single.advance (std::abs (cal[0] * v[0][0]));
-                y[0] = Pair { level, level };
+                const double level = single.advance (std::abs (cal[0] * v[j][0]));
+                return Pair { level, level };
             }
-            else
-            {
-                y[0] = both.advance (pairAbs (cal * v[0]));
-            }
-            if (modeChange0)
-            {
-                single.level = 0.0;
-                both.level[0] = 0.0;
-                y[0][0] = 0.0;
-                if (mono)
-                    y[0][1] = 0.0;
-            }
-            if (modeChange1)
-            {
-                both.level[1] = 0.0;
-                y[0][1] = 0.0;
-            }
-            first = 1;
-        }
-        if (mono)
-        {
-            for (int i = first; i < len; ++i)
-            {
-                const double level = single.advance (std::abs (cal[0] * v[i][0]));
-                y[i] = Pair { level, level };
-            }
-        }
-        else
-        {
-            for (int i = first; i < len; ++i)
-                y[i] = both.advance (pairAbs (cal * v[i]));
-        }
+            return both.advance (pairAbs (cal * v[j]));
+        };
+        const bool typeChangeChunk = start == 0 && (modeChange0 || modeChange1);
 
         // Results: sample by sample where something restarts, in plain runs in between.
         int i = 0;
         while (i < len)
         {
-            const bool typeChangeSample = start == 0 && i == 0 && first == 1;
+            const bool typeChangeSample = typeChangeChunk && i == 0;
             const bool special = resetHold || resetClip || resetReadout || typeChangeSample;
             int32_t run = special ? 0 : len - i;
             if (! b.vuInf)
@@ -1082,17 +1050,36 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
 
             if (run == 0)
             {
+                Pair y = advance (i);
+                if (typeChangeSample)
+                {
+                    // A needle that has just changed meter type shows 0 for this sample and restarts
+                    // its level from 0.
+                    if (modeChange0)
+                    {
+                        single.level = 0.0;
+                        both.level[0] = 0.0;
+                        y[0] = 0.0;
+                        if (mono)
+                            y[1] = 0.0;
+                    }
+                    if (modeChange1)
+                    {
+                        both.level[1] = 0.0;
+                        y[1] = 0.0;
+                    }
+                }
                 const bool skip0 = typeChangeSample && modeChange0;
                 const bool skip1 = typeChangeSample && (modeChange1 || (mono && modeChange0));
                 h.holdStep (
                     b, resetHold, a[i][0], a[i][1],
                     [&] (int ch) {
                         if (! (ch == 0 ? skip0 : skip1))
-                            raise (ch, y[i][ch]);
+                            raise (ch, y[ch]);
                     },
                     restartGates);
-                h.template meterStep<dual> (b, resetClip, resetReadout, a[i][0], a[i][1], clip[i][0], clip[i][1],
-                                            y[i][0], y[i][1]);
+                h.template meterStep<dual> (b, resetClip, resetReadout, a[i][0], a[i][1], clip[i][0], clip[i][1], y[0],
+                                            y[1]);
                 ++i;
                 continue;
             }
@@ -1108,15 +1095,16 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
             const Pair scale = { peakScale, peakScale };
             for (int j = i; j < end; ++j)
             {
-                const double key0 = lawKey<kind> (y[j][0]), key1 = lawKey<kind> (y[j][1]);
+                const Pair y = advance (j);
+                const double key0 = lawKey<kind> (y[0]), key1 = lawKey<kind> (y[1]);
                 if (key0 > gate0)
                 {
-                    nmax0 = larger (VuNeedleModel::positionFor (law, top, y[j][0]), nmax0);
+                    nmax0 = larger (VuNeedleModel::positionFor (law, top, y[0]), nmax0);
                     gate0 = larger (gate0, gateBelow<kind> (key0));
                 }
                 if (key1 > gate1)
                 {
-                    nmax1 = larger (VuNeedleModel::positionFor (law, top, y[j][1]), nmax1);
+                    nmax1 = larger (VuNeedleModel::positionFor (law, top, y[1]), nmax1);
                     gate1 = larger (gate1, gateBelow<kind> (key1));
                 }
                 peakHold = a[j] > peakHold ? a[j] : peakHold;
@@ -1129,7 +1117,7 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
                     clipPeak = clip[j] > clipPeak ? clip[j] : clipPeak;
                     const Pair peak = scale * a[j];
                     peakMax = peakMax > peak ? peakMax : peak;
-                    valueMax = valueMax > y[j] ? valueMax : y[j];
+                    valueMax = valueMax > y ? valueMax : y;
                 }
                 else
                 {
@@ -1137,7 +1125,7 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
                     stepRarelyRising (led0, larger (a[j][0], a[j][1]));
                     clipPeak[0] = larger (larger (clip[j][0], clip[j][1]), clipPeak[0]);
                     peakMax[0] = larger (peakMax[0], larger (peakScale * a[j][0], peakScale * a[j][1]));
-                    valueMax[0] = larger (valueMax[0], b.valueFromFirstModel ? y[j][0] : larger (y[j][1], y[j][0]));
+                    valueMax[0] = larger (valueMax[0], b.valueFromFirstModel ? y[0] : larger (y[1], y[0]));
                 }
             }
             h.needleMax[0] = nmax0;
