@@ -7,6 +7,7 @@ namespace
 // A state chunk is a few kilobytes; anything far larger is not one.
 constexpr int64 maxStateFileSize = 1 << 20;
 constexpr uint32 stateChunkMagic = 0x21324356;
+const char* const stateFileExtension = ".qarnstate";
 const char* const stateFilePattern = "*.qarnstate";
 } // namespace
 
@@ -177,9 +178,13 @@ void StandaloneFilterWindowOrvandell::chooseStateFile (bool forSaving)
         if (safeThis == nullptr)
             return;
 
-        const auto file = chooser.getResult();
+        auto file = chooser.getResult();
         if (file == File())
             return;
+
+        // A name without an extension gets ours, so the load dialog lists it.
+        if (forSaving && file.getFileExtension().isEmpty())
+            file = file.withFileExtension (stateFileExtension);
 
         const auto ok = forSaving ? safeThis->saveStateToFile (file) : safeThis->loadStateFromFile (file);
         if (! ok)
