@@ -2,11 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 
 // processBlock on 512-sample stereo blocks of noise at 48 kHz, one run per meter configuration.
-// The "ns_per_frame" counter is the time per stereo sample frame.
-//   qarn_bench --benchmark_filter=ProcessBlock
+// The "ns_per_frame" counter is the time per stereo sample frame (Google Benchmark prints it with
+// an "s" suffix because it is an inverted rate). On a busy machine take the "_min" aggregate:
+//   qarn_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 namespace
 {
@@ -73,6 +75,8 @@ void processBlockBench (benchmark::State& state)
 
 void configurations (benchmark::internal::Benchmark* b)
 {
+    // On a shared machine the fastest of several repetitions is the figure to compare.
+    b->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
     b->ArgNames ({ "meter", "dual" });
     for (int m = 0; m < static_cast<int> (std::size (meters)); ++m)
         for (int dual = 0; dual < 2; ++dual)
