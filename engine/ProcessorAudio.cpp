@@ -1018,19 +1018,18 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
             clip = c;
         }
 
-        // RMS detector: the needle inputs become the smoothed windowed RMS values.
-        if constexpr (kind == Kind::rms)
-            for (int i = 0; i < len; ++i)
-                v[i] = rms.run (v[i], a[i]);
-
-        // Needle ballistics, run inside the result loops below so that the two chains overlap.
+        // Needle ballistics (for the RMS meter behind the RMS detector), run inside the result loops
+        // below so that their chains overlap.
         auto advance = [&] (int j) -> Pair {
+            Pair input = v[j];
+            if constexpr (kind == Kind::rms)
+                input = rms.run (input, a[j]);
             if (mono)
             {
-                const double level = single.advance (std::abs (cal[0] * v[j][0]));
+                const double level = single.advance (std::abs (cal[0] * input[0]));
                 return Pair { level, level };
             }
-            return both.advance (pairAbs (cal * v[j]));
+            return both.advance (pairAbs (cal * input));
         };
         const bool typeChangeChunk = start == 0 && (modeChange0 || modeChange1);
 
