@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+#endif
+
 using namespace qarn::test;
 
 namespace
@@ -173,4 +177,27 @@ TEST (AudioPath, PrepareToPlayForcesTheSingleViewForMonoOrForceMono)
         EXPECT_EQ (p.monoInput.load(), c.channels == 1);
         EXPECT_NEAR (p.smoothingCoeffL, 0.99791367, 1e-8);
     }
+}
+
+TEST (AudioPath, FlushToZeroLastsOnlyForTheBlock)
+{
+#if defined(__SSE2__)
+    constexpr unsigned ftzAndDaz = 0x8040;
+    Processor p;
+    prepare (p);
+    const auto before = _mm_getcsr() & ftzAndDaz;
+    runSignal<float> (p, 512, 512, dc (1.0e-40));
+    EXPECT_EQ (_mm_getcsr() & ftzAndDaz, before);
+#endif
+}
+
+TEST (AudioPath, SideNeedleRestsForIdenticalChannels)
+{
+    Processor p;
+    prepare (p);
+    setSetting (p, Setting::ShowDualMeters, 0.0f);
+    p.displaySolo = displaySoloMS;
+    runSignal<float> (p, 24000, 512, [] (int i, int) { return 0.3 * std::sin (i * 0.05); });
+    EXPECT_GT (p.needlePosition[0].load(), 0.3);
+    EXPECT_DOUBLE_EQ (p.needlePosition[1].load(), 0.101);
 }
