@@ -17,8 +17,8 @@ Processor::Processor()
 
     // The built-in descriptions, and the defaults document spelled as whole numbers.
     paramInfo = makeBuiltInParamInfo();
-    for (const auto& spec : settingsTable)
-        defaultsXml.setAttribute (spec.id, juce::String (juce::roundToInt (spec.defaultValue)));
+    for (const auto& row : settingsTable)
+        defaultsXml.setAttribute (row.id, juce::String (juce::roundToInt (row.defaultValue)));
 
     defaultsXml.setAttribute ("presetname", "DEFAULT");
     defaultsXml.setAttribute ("GUIsize", guiSize.load());

@@ -27,8 +27,8 @@ juce::StringArray presetFormOrder (bool withGuiSize)
         names.add ("GUIsize");
     names.addArray (juce::StringArray { "InstanceLabel", "Skin", "MeterType", "DisplayDuo", "DisplaySolo", "TrimL",
                                         "TrimR", "TrimMid", "TrimSide", "Link" });
-    for (const auto& spec : settingsTable)
-        names.add (spec.id);
+    for (const auto& row : settingsTable)
+        names.add (row.id);
     return names;
 }
 } // namespace
