@@ -242,25 +242,18 @@ double gateBelow (double key) noexcept
 }
 
 //==============================================================================
-// One channel of the RMS detector, held in locals for the inner loop.
+// One channel of the RMS detector in its plain per-sample form.
 struct RmsChannel
 {
-    double* values;
-    size_t capacity, writePos, readPos;
-    uint64_t written, length;
+    RmsWindowState& window;
+    uint64_t length;
     double lengthAsDouble, sum;
     PeakFollower smoother;
 
     RmsChannel (RmsWindowState& w, double runningSum, const PeakFollower& s, uint64_t windowLength) noexcept
-        : values (w.data()), capacity (static_cast<size_t> (w.capacity())), writePos (w.writePos), readPos (0),
-          written (w.writtenSinceRefill), length (w.usableLength (windowLength)),
-          lengthAsDouble (static_cast<double> (length)), sum (runningSum), smoother (s)
+        : window (w), length (w.usableLength (windowLength)), lengthAsDouble (static_cast<double> (length)),
+          sum (runningSum), smoother (s)
     {
-        if (length > 0)
-        {
-            const auto back = static_cast<size_t> (length);
-            readPos = writePos >= back ? writePos - back : writePos + capacity - back;
-        }
     }
 
     double run (double s) noexcept
@@ -269,29 +262,14 @@ struct RmsChannel
         if (length > 0)
         {
             const double q = s * s;
-            double old = 0.0;
-            if (written >= length)
-                old = values[readPos];
-            else
-                ++written;
-            values[writePos] = q;
-            if (++writePos == capacity)
-                writePos = 0;
-            if (++readPos == capacity)
-                readPos = 0;
-            sum = q + sum - old;
+            sum = q + sum - window.push (q, length);
             rms = std::sqrt (larger (sum / lengthAsDouble, 0.0));
         }
         return smoother.step (rms);
     }
 
-    void storeTo (RmsWindowState& w, double& runningSum, PeakFollower& s) const noexcept
+    void storeTo (double& runningSum, PeakFollower& s) const noexcept
     {
-        if (length > 0)
-        {
-            w.writePos = writePos;
-            w.writtenSinceRefill = written;
-        }
         runningSum = sum;
         s = smoother;
     }
@@ -931,8 +909,8 @@ void runReference (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
     h.template storeTo<dual> (p, b, b.isRms);
     if (b.isRms)
     {
-        rms0.storeTo (p.rmsWindows[0], p.rmsSum[0], p.rmsSmoother[0]);
-        rms1.storeTo (p.rmsWindows[1], p.rmsSum[1], p.rmsSmoother[1]);
+        rms0.storeTo (p.rmsSum[0], p.rmsSmoother[0]);
+        rms1.storeTo (p.rmsSum[1], p.rmsSmoother[1]);
     }
     for (auto& gate : p.needleMaxGates)
         gate = {};
