@@ -86,5 +86,3 @@ void configurations (benchmark::internal::Benchmark* b)
 
 BENCHMARK_TEMPLATE (processBlockBench, float)->Name ("ProcessBlock/float")->Apply (configurations);
 BENCHMARK_TEMPLATE (processBlockBench, double)->Name ("ProcessBlock/double")->Apply (configurations);
-
-BENCHMARK_MAIN();
