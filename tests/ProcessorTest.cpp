@@ -10,6 +10,8 @@ TEST (Processor, FreshInstanceStartsAtTheBuiltInDefaults)
     EXPECT_EQ (p.getName(), "QARN");
     EXPECT_EQ (p.presetName, "DEFAULT");
     EXPECT_EQ (p.lastPresetNumber, -1);
+    EXPECT_EQ (p.presetCount, 8) << "the factory presets, and no user presets in an empty home";
+    EXPECT_EQ (p.presetList.size(), 8);
     EXPECT_EQ (p.guiSize.load(), 3);
     EXPECT_EQ (p.skin.load(), 0);
     EXPECT_EQ (p.meterType.load(), 0);
@@ -118,6 +120,14 @@ TEST (Processor, MonoBusMeansMonoInputAndNoDualMeters)
     EXPECT_TRUE (p.monoInput.load());
     EXPECT_FALSE (p.settingOn (Setting::ShowDualMeters));
     EXPECT_FLOAT_EQ (p.sampleRate.load(), 48000.0f);
+
+    // Switched on again (a preset, the GUI): the next block forces it off once more.
+    p.settingParams[Setting::ShowDualMeters]->setPlainValue (1.0f);
+    juce::AudioBuffer<float> block (1, 64);
+    block.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (block, midi);
+    EXPECT_FALSE (p.settingOn (Setting::ShowDualMeters));
 }
 
 TEST (Processor, SharesOneGlobalSettingsRecord)
