@@ -48,7 +48,7 @@ juce::Font standardFont()
     if (auto face = embeddedTypefaces()[typefaceStandard])
         return juce::Font (face);
 
-    return juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::bold);
+    return juce::Font().boldened();
 }
 
 juce::Font withHeight (const juce::Font& font, float height)
@@ -308,7 +308,11 @@ void LookAndFeelOrvandell::drawFramedComboBox (juce::Graphics& g, int width, int
 
     if (overlay.isValid())
     {
-        g.setFillType (juce::FillType (overlay.rescaled (width, height),
+        // Resampling is the costly part, and a panel's framed boxes mostly share one size.
+        if (framedOverlay.getWidth() != width || framedOverlay.getHeight() != height)
+            framedOverlay = overlay.rescaled (width, height);
+
+        g.setFillType (juce::FillType (framedOverlay,
                                        juce::AffineTransform::translation (0.0f, (float) (int) (h * 0.09f))));
         g.setOpacity (0.4f);
         g.fillRoundedRectangle (inner, 19.0f * e);
@@ -322,10 +326,11 @@ juce::Font LookAndFeelOrvandell::getComboBoxFont (juce::ComboBox&)
 
 void LookAndFeelOrvandell::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    const auto w = (float) box.getWidth();
-    const auto h = (float) box.getHeight();
+    // In double: 0.13f lies just below 0.13 and would truncate one pixel short at some heights.
+    const auto w = (double) box.getWidth();
+    const auto h = (double) box.getHeight();
     label.setJustificationType (juce::Justification::centred);
-    label.setBounds ((int) (0.18f * w), (int) (0.13f * h), (int) (0.67f * w), (int) (0.63f * h));
+    label.setBounds ((int) (0.18 * w), (int) (0.13 * h), (int) (0.67 * w), (int) (0.63 * h));
 }
 
 //==============================================================================

@@ -91,5 +91,7 @@ protected:
 private:
     void drawFramedComboBox (juce::Graphics&, int width, int height);
 
+    juce::Image framedOverlay; // the reflection at the size of the last framed combo box drawn
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelOrvandell)
 };

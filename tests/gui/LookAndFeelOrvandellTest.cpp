@@ -116,6 +116,42 @@ TEST (LookAndFeelOrvandell, FramedComboBoxFillsItsInnerFieldInTheBackgroundColou
     EXPECT_EQ (canvas.getPixelAt (150, 55).getAlpha(), 0) << "drawing is shifted up, the bottom row stays free";
 }
 
+TEST (LookAndFeelOrvandell, FramedComboBoxDrawsTheSameAfterBoxesOfOtherSizes)
+{
+    LookAndFeelSkin4 used, fresh;
+    juce::ComboBox box;
+    drawComboBox (used, box, 300, 56);
+    drawComboBox (used, box, 120, 40);
+
+    for (const auto& size : { juce::Point<int> (120, 40), juce::Point<int> (300, 56) })
+    {
+        SCOPED_TRACE (size.toString());
+        const auto a = drawComboBox (used, box, size.x, size.y);
+        const auto b = drawComboBox (fresh, box, size.x, size.y);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                ASSERT_EQ (a.getPixelAt (x, y), b.getPixelAt (x, y)) << x << "," << y;
+    }
+}
+
+TEST (LookAndFeelOrvandell, ComboBoxWithoutAreaDrawsNothing)
+{
+    // A box laid out before its parent has a size: no division by its zero height.
+    juce::ComboBox box;
+    LookAndFeelSkin0 glass;
+    LookAndFeelSkin4 framed;
+    LookAndFeelSkin5 flat;
+
+    for (auto* lf : std::initializer_list<LookAndFeelOrvandell*> { &glass, &framed, &flat })
+        for (const auto& size : { juce::Point<int> (120, 0), juce::Point<int> (0, 30) })
+        {
+            auto canvas = blankCanvas (1, 1);
+            juce::Graphics g (canvas);
+            lf->drawComboBox (g, size.x, size.y, false, 0, 0, 0, 0, box);
+            EXPECT_EQ (canvas.getPixelAt (0, 0).getAlpha(), 0);
+        }
+}
+
 TEST (LookAndFeelOrvandell, TextButtonBackgroundIsOnlyAFaintHighlightUnderTheMouse)
 {
     LookAndFeelOrvandell lf;
