@@ -56,6 +56,83 @@ TEST (LookAndFeelSkins, DerivedColoursComeOutAtTheirValues)
             << "skin " << c.skin << " colour id 0x" << juce::String::toHexString (c.id);
 }
 
+// Every colour each skin sets, by skin index; "kept" means the base look-and-feel's value stays.
+TEST (LookAndFeelSkins, EveryColourOfEverySkin)
+{
+    SkinLookAndFeels skins;
+    LookAndFeelOrvandell base;
+    constexpr juce::uint32 kept = 0x12345678; // no colour any skin uses
+
+    const struct
+    {
+        int id;
+        juce::uint32 values[8];
+    } table[] = {
+        { juce::Label::textColourId,
+          { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::Label::backgroundColourId,
+          { 0x11000000, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1b1a14, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+        { juce::Label::backgroundWhenEditingColourId,
+          { 0xffffffff, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::Label::textWhenEditingColourId,
+          { 0xff000000, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1b1a14, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+        { juce::Label::outlineWhenEditingColourId,
+          { 0xffffffff, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::TextEditor::highlightColourId,
+          { 0xff000000, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1b1a14, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+        { juce::TextEditor::highlightedTextColourId,
+          { 0xffffffff, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::TextEditor::textColourId,
+          { 0xff000000, kept, kept, kept, kept, kept, kept, kept } },
+        { juce::TextEditor::backgroundColourId,
+          { 0xffffffff, kept, kept, kept, kept, kept, kept, kept } },
+        { juce::Slider::trackColourId,
+          { 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0xff20190d, 0xff4e4c44, 0xff252a1a, 0xff252f37 } },
+        { juce::Slider::rotarySliderFillColourId,
+          { 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0xffe8e3cf, 0xffd1bc8c, 0xffd1bc8c, 0xffa1a9ad } },
+        { juce::Slider::rotarySliderOutlineColourId,
+          { 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0xff20190d, 0xff4e4c44, 0xff252a1a, 0xff252f37 } },
+        { juce::Slider::textBoxTextColourId,
+          { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::Slider::textBoxHighlightColourId,
+          { 0xff000000, kept, kept, kept, kept, kept, kept, kept } },
+        { juce::TextButton::textColourOffId,
+          { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::TextButton::textColourOnId,
+          { 0xff484848, 0xff000000, 0xff000000, 0xff000000, 0xff5c5a52, 0xff000000, 0xff000000, 0xff000000 } },
+        { juce::TextButton::buttonColourId,
+          { 0xffb7a287, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1d1d16, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+        { juce::TextButton::buttonOnColourId,
+          { 0xffffff00, 0xffffff00, 0xff0e0a04, 0xff7bb9e0, 0xffecd9bd, 0xfffec338, 0xffffa500, 0xff6495ed } },
+        { juce::ComboBox::backgroundColourId,
+          { 0xffb7a287, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1d1d16, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+        { juce::ComboBox::textColourId,
+          { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::PopupMenu::backgroundColourId,
+          { 0xffb7a287, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1d1d16, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+        { juce::PopupMenu::textColourId,
+          { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::PopupMenu::highlightedBackgroundColourId,
+          { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::PopupMenu::highlightedTextColourId,
+          { 0xffb7a287, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1d1d16, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+        { juce::PopupMenu::headerTextColourId,
+          { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
+        { juce::ProgressBar::backgroundColourId,
+          { kept, kept, kept, kept, 0xff27251c, 0xffeee2c1, 0xff4a5434, 0xff4a5f6c } },
+        { juce::ProgressBar::foregroundColourId,
+          { kept, kept, kept, kept, 0xff1b1a14, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
+    };
+
+    for (const auto& row : table)
+        for (int skin = 0; skin < SkinLookAndFeels::count; ++skin)
+        {
+            const auto expected = row.values[skin] == kept ? base.findColour (row.id).getARGB() : row.values[skin];
+            EXPECT_EQ (argb (skins, skin, row.id), expected)
+                << skinNames[skin] << ", colour id 0x" << juce::String::toHexString (row.id);
+        }
+}
+
 TEST (LookAndFeelSkins, EverySkinFollowsItsTextAndButtonColours)
 {
     SkinLookAndFeels skins;
