@@ -27,7 +27,13 @@ bool isWithinBounds (const juce::String& text)
         const auto c = p.getAndAdvance();
         if (c == '=')
         {
-            if (++equals > maxAttributes)
+            // JUCE's parser takes a value only when a quote follows the '=' (white space or a
+            // comment may come between). Any other '=' is text, such as in a label "a = b".
+            auto next = p;
+            next.incrementToEndOfWhitespace();
+            const auto n = *next;
+            const bool mayStartValue = n == '"' || n == '\'' || n == '<' || n == 0;
+            if (mayStartValue && ++equals > maxAttributes)
                 return false;
         }
         else if (c == '<')

@@ -15,7 +15,7 @@
 namespace SafeXml
 {
 constexpr int maxElements = 32;      // opening tags in the whole text
-constexpr int maxAttributes = 1024;  // '=' characters in the whole text
+constexpr int maxAttributes = 1024;  // '=' that may start a value (a quote follows) in the whole text
 constexpr juce::int64 maxFileBytes = 1 << 20;
 
 // True when the text stays within the bounds above and carries no DTD.

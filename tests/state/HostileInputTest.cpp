@@ -27,6 +27,11 @@ TEST (SafeXml, BoundsNestingAttributesAndDtd)
         { "1024 attributes", "<r " + juce::String::repeatedString ("a=\"\" ", 1024) + "/>", true },
         { "1025 attributes", "<r " + juce::String::repeatedString ("a=\"\" ", 1025) + "/>", false },
         { "attribute flood", "<r " + juce::String::repeatedString ("a=\"\" ", 300000) + "/>", false },
+        { "flood in single quotes", "<r " + juce::String::repeatedString ("a='' ", 1025) + "/>", false },
+        { "flood behind comments", "<r " + juce::String::repeatedString ("a=<!---->\"\" ", 1025) + "/>", false },
+        { "flood behind white space", "<r " + juce::String::repeatedString ("a=\r\n \"\" ", 1025) + "/>", false },
+        // A '=' inside a value, as a label may hold, is no attribute.
+        { "'=' in a value", "<r a=\"" + juce::String::repeatedString ("x = y, ", 2000) + "\"/>", true },
         { "DTD", "<!DOCTYPE a [<!ENTITY a \"&a;\">]><a>&a;</a>", false }, // JUCE loops for ever on this one
         { "dtd in any case", "<!doctype a><a/>", false },
         { "cut short", "<OrvandellQARN a=\"1\" ", false },
@@ -144,6 +149,46 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
     // Both outcomes were exercised.
     EXPECT_GT (refused, 100);
     EXPECT_GT (applied, 100);
+}
+
+// Texts that the user types (preset name, instance label) may hold any characters; what this
+// program writes, it must read back, in both forms and in a larger edition's preset. (Only a
+// text with over a thousand "='" in it would still be taken for an attribute flood.)
+TEST (SafeXml, AcceptsEverythingThisProgramWrites)
+{
+    ScopedUserHome home; // no default.xml or presets left by other tests
+    Processor source;
+    source.presetName = juce::String::repeatedString ("=", 3000) + "a='b' c=\"d\" <e> & ";
+    source.instanceLabel = juce::String::repeatedString ("x = 1, ", 1500) + juce::String::fromUTF8 ("\xf0\x9f\x8e\x9a");
+    source.skin = 5;
+
+    Processor fromChunk;
+    setState (fromChunk, stateOf (source));
+    EXPECT_EQ (fromChunk.presetName, source.presetName);
+    EXPECT_EQ (fromChunk.instanceLabel, source.instanceLabel);
+    EXPECT_EQ (fromChunk.skin.load(), 5);
+
+    juce::XmlElement xml (stateTagName());
+    source.writeStateXml (xml);
+    Processor fromText;
+    fromText.loadPresetFromString (xml.toString());
+    EXPECT_EQ (fromText.presetName, source.presetName);
+    EXPECT_EQ (fromText.instanceLabel, source.instanceLabel);
+    EXPECT_EQ (fromText.skin.load(), 5);
+
+    // The larger edition's presets carry some thirty attributes more.
+    for (const auto* name : { "Monitor", "PolarityL", "PolarityR", "MuteL", "MuteR", "FilterOn", "FilterHPFtype",
+                              "FilterHPF", "FilterLPFtype", "FilterLPF", "DynEqOn", "DynEqListen", "DynEqType",
+                              "DynEqFreq", "DynEqDepth", "MonoMakerOn", "MonoMakerFreq", "MonoMakerAmountPct",
+                              "ShowChannelTools", "ShowPanel", "RiseBBC", "FallBBC", "RiseEBU", "FallEBU",
+                              "RiseNordic", "FallNordic", "CalBBC", "CalEBU", "CalNordic", "Weighting" })
+        xml.setAttribute (name, "1");
+    xml.setTagName ("OrvandellQARNdeluxe");
+    xml.setAttribute ("MeterType", 3);
+    Processor fromDeluxe;
+    fromDeluxe.loadPresetFromString (xml.toString());
+    EXPECT_EQ (fromDeluxe.presetName, source.presetName);
+    EXPECT_EQ (fromDeluxe.meterType.load(), 1);
 }
 
 TEST (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
