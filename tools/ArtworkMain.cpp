@@ -26,7 +26,7 @@ int main (int argc, char** argv)
     const auto written = qarn::artwork::writeAllArtwork (out);
     std::cout << "wrote " << written << " changed image files to " << out.getFullPathName() << "\n";
     if (written > 0)
-        std::cout << "re-run cmake on the build folder so the build embeds the changed files\n";
+        std::cout << "rebuild to embed them (re-run cmake first if files were added or removed)\n";
 
     sheetFolder.createDirectory();
     const auto sheetFile = sheetFolder.getChildFile ("contact-sheet.png");
