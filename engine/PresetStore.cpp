@@ -12,16 +12,21 @@
 
 namespace
 {
-// JUCE's XML writer goes through "<name>_temp<hex>.<ext>" beside the target (with a number
-// appended should that name exist); one left over from an interrupted write is not a preset.
+// JUCE's XML writer goes through "<name>_temp<hex>.<ext>" beside the target, the hex of a random
+// 32-bit number (with a number appended should that name exist: "_2" after a digit, "2" after a
+// letter); one left over from an interrupted write is not a preset. Fewer than five hex digits
+// come up once in 65536 writes, so a name such as "Vocals_temp2" is taken for the user's own.
 bool isLeftoverTemporaryFile (const juce::File& file)
 {
     const auto name = file.getFileNameWithoutExtension();
     const auto marker = name.lastIndexOf ("_temp");
     if (marker < 0)
         return false;
-    const auto hex = name.substring (marker + 5);
-    return hex.isNotEmpty() && hex.length() <= 16 && hex.containsOnly ("0123456789abcdef");
+    auto hex = name.substring (marker + 5);
+    const auto underscore = hex.lastIndexOfChar ('_');
+    if (underscore > 0 && underscore < hex.length() - 1 && hex.substring (underscore + 1).containsOnly ("0123456789"))
+        hex = hex.substring (0, underscore);
+    return hex.length() >= 5 && hex.length() <= 16 && hex.containsOnly ("0123456789abcdef");
 }
 
 // By name ignoring case, ties by name with case, so the menu order does not depend on the

@@ -120,6 +120,22 @@ TEST (PresetStore, ListsFactoryPresetsThenSortedUserPresets)
     EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "A", "b", "Mix_tempo", "My Mix" }));
 }
 
+TEST (PresetStore, LeftoversOfInterruptedWritesAreNotListed)
+{
+    ScopedUserHome home;
+    const auto folder = presetFolder (home);
+    // JUCE's temporary files: "<name>_temp<hex of a random int>", numbered when taken.
+    for (const auto* leftover : { "Mix_temp1a2b3c4d", "Mix_temp8f0e1", "Mix_temp1a2b3c45_2", "Mix_temp1a2b3c4d3" })
+        folder.getChildFile (juce::String (leftover) + ".xml").replaceWithText (presetText ("presetname=\"half\""));
+    // Names a user may well give.
+    for (const auto* own : { "Vocals_temp2", "Drums_tempa", "Mix_tempo", "Bass_temp", "Take_temp12_3", "Keys_TEMP1A2B3C4D" })
+        folder.getChildFile (juce::String (own) + ".xml").replaceWithText (presetText ("presetname=\"own\""));
+
+    Processor p;
+    EXPECT_EQ (p.userPresetNames,
+               juce::StringArray ({ "Bass_temp", "Drums_tempa", "Keys_TEMP1A2B3C4D", "Mix_tempo", "Take_temp12_3", "Vocals_temp2" }));
+}
+
 TEST (PresetStore, ListingChangesNoPermission)
 {
     ScopedUserHome home;
