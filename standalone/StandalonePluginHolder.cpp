@@ -206,8 +206,10 @@ void StandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* cons
     }
 
     emptyBuffer.clear();
-    const auto silentChannels = jmin (numInputChannels, emptyBuffer.getNumChannels());
     const auto chunkLength = emptyBuffer.getNumSamples();
+    // A device that announced no buffer size gets no input channels: the player then feeds
+    // the processor silence of its own, and the loop below never runs with a zero step.
+    const auto silentChannels = chunkLength > 0 ? jmin (numInputChannels, emptyBuffer.getNumChannels()) : 0;
 
     if (numSamples <= chunkLength || silentChannels == 0)
     {

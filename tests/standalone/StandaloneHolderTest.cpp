@@ -116,6 +116,15 @@ TEST (StandaloneHolder, BlocksLongerThanAnnouncedStayWithinTheSilenceBuffer)
         device.process (in, out);
         EXPECT_LT (maxAbsDifference (in, out), 1e-6f);
     }
+
+    // A device that announces no buffer size: JUCE's player does not run with it, but the muted
+    // path must still come back rather than step through the block by zero samples.
+    const qarn::test::ScopedAllowJuceAssertions playerRefusesEmptyBlocks;
+    auto unsized = makeHolder (&settings, 0);
+    const auto in = testSignal (100);
+    juce::AudioBuffer<float> out;
+    deviceOf (*unsized).process (in, out);
+    EXPECT_EQ (out.getMagnitude (0, 100), 0.0f);
 }
 
 TEST (StandaloneHolder, StoresDeviceSetupAndMuteSwitchAndReadsThemBack)
