@@ -1,12 +1,14 @@
 #include "standalone/StandaloneFilterWindowOrvandell.h"
 
+#include "engine/Processor.h"
+#include "engine/SafeXml.h"
+
 namespace juce
 {
 namespace
 {
 // A state chunk is a few kilobytes; anything far larger is not one.
 constexpr int64 maxStateFileSize = 1 << 20;
-constexpr uint32 stateChunkMagic = 0x21324356;
 const char* const stateFileExtension = ".qarnstate";
 const char* const stateFilePattern = "*.qarnstate";
 } // namespace
@@ -235,7 +237,10 @@ bool StandaloneFilterWindowOrvandell::loadStateFromFile (const File& file)
     if (! file.loadFileAsData (data) || data.getSize() <= 8 || data.getSize() > static_cast<size_t> (maxStateFileSize))
         return false;
 
-    if (ByteOrder::littleEndianInt (data.getData()) != stateChunkMagic)
+    // The processor ignores a chunk that is not one of its states; say so instead of claiming
+    // a load that changed nothing.
+    const auto xml = SafeXml::parseStateChunk (data.getData(), static_cast<int> (data.getSize()));
+    if (xml == nullptr || ! (xml->getTagName() == stateTagName() || xml->getTagName() == stateTagName() + "deluxe"))
         return false;
 
     processor->setStateInformation (data.getData(), static_cast<int> (data.getSize()));

@@ -182,11 +182,19 @@ TEST_F (StandaloneWindow, StateFilesRoundTripAndBadFilesChangeNothing)
     ASSERT_TRUE (file.loadFileAsData (written));
     EXPECT_EQ (written, expected);
 
+    // Chunks in the right wrapping whose document is not a state of ours.
+    const auto chunk = [] (const juce::String& text) {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), block);
+        return block;
+    };
     const auto junk = temp.get().getChildFile ("junk.qarnstate");
-    for (const auto& content : { juce::String ("hello, this is not a state"), juce::String ("VC2!"), juce::String() })
+    for (const auto& content : { juce::MemoryBlock ("hello, this is not a state", 26), juce::MemoryBlock ("VC2!", 4),
+                                 juce::MemoryBlock(), chunk ("<OtherPlugin TrimL=\"0.1\"/>"),
+                                 chunk ("<OrvandellQARNx TrimL=\"0.1\"/>") })
     {
-        SCOPED_TRACE (content);
-        ASSERT_TRUE (junk.replaceWithText (content));
+        SCOPED_TRACE (content.toString());
+        ASSERT_TRUE (junk.replaceWithData (content.getData(), content.getSize()));
         EXPECT_FALSE (window->loadStateFromFile (junk));
         EXPECT_FLOAT_EQ (processor.trimL->get(), 1.5f);
     }
