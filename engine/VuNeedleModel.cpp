@@ -39,7 +39,7 @@ void VuNeedleModel::configure (int meterType, double riseMs, double fallMs, doub
     {
         // Two parallel paths; the second rings more and is mixed in by the overshoot.
         const double o = (0.0019938159 * std::pow (s, 5.0) + 2.2696505 * s + 0.17826197 * std::pow (s, 3.0)
-                          - 0.02625091 * std::pow (s, 4.0) - 0.66276246 * s * s - 6.079406e-05 * std::pow (s, 6.0)
+                          - 0.02625091 * std::pow (s, 4.0) - 0.66276246 * (s * s) - 6.079406e-05 * std::pow (s, 6.0)
                           - 0.76062715 - 1.0)
                          * 0.111111111;
         overshootMix = o;
