@@ -117,6 +117,45 @@ TEST (HeldResults, InfiniteHoldsKeepTheirMaximaUntilReset)
     }
 }
 
+TEST (HeldResults, RequestsInTimedHoldsRestartOnTheSampleThatTakesThem)
+{
+    // Default 5 s holds: only the requests can restart anything here.
+    Processor p;
+    prepare (p);
+    feed (p, 4800, 0.8, 0.6);
+    feed (p, 480, 0.1, 0.1);
+    const double holdBefore = p.holdNeedlePosition[0];
+    ASSERT_GT (p.needleMax[0], 0.5);
+
+    p.resetHoldNeedle = true;
+    p.resetClipLed = true;
+    p.resetReadouts = true;
+    feed (p, 1, 0.1, 0.05);
+    EXPECT_FALSE (p.resetHoldNeedle.load() || p.resetClipLed.load() || p.resetReadouts.load());
+    const double magnitudes[] = { 0.1, 0.05 };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ (p.needleMax[ch], 0.0);
+        EXPECT_EQ (p.peakHold[ch].load(), magnitudes[ch]); // restarts from this sample, together with needleMax
+        EXPECT_EQ (p.clipPeak[ch], magnitudes[ch]);
+        EXPECT_EQ (p.peakReadoutMax[ch], 0.0);
+    }
+    EXPECT_DOUBLE_EQ (p.peakReadout[0].load(), 0.8); // the shown readout takes the restart one sample later
+    // The hold needle falls from where it was with its 0.1 s time constant.
+    EXPECT_DOUBLE_EQ (p.holdNeedlePosition[0].load(), holdBefore * std::exp (-1.0 / 4800.0));
+    EXPECT_EQ (p.holdNeedleCounter, 0);
+    EXPECT_EQ (p.peakHoldCounter, 0);
+    EXPECT_EQ (p.clipHoldCounter, 0);
+    EXPECT_EQ (p.readoutHoldCounter, 0);
+
+    feed (p, 1, 0.1, 0.05);
+    EXPECT_DOUBLE_EQ (p.peakReadout[0].load(), 0.1);
+    EXPECT_DOUBLE_EQ (p.peakReadout[1].load(), 0.05);
+    EXPECT_EQ (p.needleMax[0], p.needlePosition[0].load());
+    EXPECT_EQ (p.holdNeedleCounter, 1);
+    EXPECT_EQ (p.readoutHoldCounter, 1);
+}
+
 TEST (HeldResults, ChangesOfViewAndMeterTypeRequestResets)
 {
     Processor p;
