@@ -12,7 +12,15 @@ fi
 
 log="$(mktemp /tmp/qarn-xvfb.XXXXXX)"
 xpid=""
+cpid=""
 cleanup() {
+  # Stopped from outside: end the command first (it cleans up after itself), then the server.
+  if [ -n "$cpid" ] && kill -0 "$cpid" 2> /dev/null; then
+    kill -TERM "$cpid" 2> /dev/null
+    for _ in $(seq 1 100); do kill -0 "$cpid" 2> /dev/null || break; sleep 0.1; done
+    kill -KILL "$cpid" 2> /dev/null || true
+    wait "$cpid" 2> /dev/null || true
+  fi
   if [ -n "$xpid" ] && kill -0 "$xpid" 2> /dev/null; then
     kill -TERM "$xpid" 2> /dev/null
     for _ in $(seq 1 20); do kill -0 "$xpid" 2> /dev/null || break; sleep 0.1; done
@@ -22,6 +30,8 @@ cleanup() {
   rm -f "$log"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 for n in $(seq 90 160); do
   if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
@@ -36,8 +46,13 @@ for n in $(seq 90 160); do
   done
   if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xpid" 2> /dev/null; then
     export DISPLAY=":$n"
-    "$@"
-    exit $?
+    # In the background, so that a stop request reaches the trap at once.
+    "$@" &
+    cpid=$!
+    rc=0
+    wait "$cpid" || rc=$?
+    cpid=""
+    exit "$rc"
   fi
   # Lost the race for this number (or Xvfb failed): try the next one.
   wait "$xpid" 2> /dev/null
