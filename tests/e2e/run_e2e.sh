@@ -77,11 +77,26 @@ wait_for() {
 # by a closed pipe can stall the server.
 have_ports() {
   local ports
-  ports="$(jack_lsp 2> /dev/null)" || return 1
+  ports="$(timeout 10 jack_lsp 2> /dev/null)" || return 1
   local port
   for port in "$@"; do
     grep -qx -- "$port" <<< "$ports" || return 1
   done
+}
+
+# Waits until the program has put in its own SIGTERM handler (read from the caught-signal
+# mask in /proc): a signal that comes before then would end it without storing anything.
+wait_quit_handler() {
+  local pid="$1" mask
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2> /dev/null || return 1
+    mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)"
+    if [ -n "$mask" ] && (((16#$mask >> 14) & 1)); then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }
 
 # ---- display: given by with_xvfb.sh
@@ -93,60 +108,18 @@ export JACK_DEFAULT_SERVER="qarn-e2e-$$"
 export JACK_NO_START_SERVER=1
 export JACK_NO_AUDIO_RESERVATION=1
 
-# 0. No audio server and no sound card: the program still starts, stays up and quits cleanly.
-export HOME="$work/home-silent"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
-DISPLAY="$display" "$app" > "$work/app-0.log" 2>&1 9>&- &
-silent_pid=$!
-pids+=("$silent_pid")
-sleep 2
-kill -0 "$silent_pid" 2> /dev/null || fail "run 0: the program did not stay up without an audio device"
-kill -TERM "$silent_pid"
-wait_for 50 sh -c "! kill -0 $silent_pid" || fail "run 0: the program did not end within 5 s of SIGTERM"
-silent_rc=0
-wait "$silent_pid" || silent_rc=$?
-forget_pid "$silent_pid"
-[ "$silent_rc" -eq 0 ] || fail "run 0: the program ended with $silent_rc"
-[ -f "$HOME/.QARN/QARN.settings" ] || fail "run 0: no settings file at ~/.QARN/QARN.settings"
-echo "run 0 ok: starts and quits without any audio device"
-
-jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
-pids+=("$!")
-wait_for 100 jack_lsp || fail "jackd did not start"
-
-jack_simple_client > "$work/sine.log" 2>&1 9>&- &
-pids+=("$!")
-source_client=""
-for _ in $(seq 1 100); do
-  ports="$(jack_lsp 2> /dev/null || true)"
-  source_client="$(grep -v '^system:' <<< "$ports" | grep ':output2$' | head -n 1 | sed 's/:output2$//' || true)"
-  [ -n "$source_client" ] && break
-  sleep 0.1
-done
-[ -n "$source_client" ] || fail "jack_simple_client did not start"
-
-# ---- the program's home and settings file
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
-settings="$HOME/.QARN/QARN.settings"
-"$tool" set "$settings" audioSetup \
-  '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system" audioDeviceRate="48000"/>'
-"$tool" set "$settings" shouldMuteInput 0
-
-app_pid=""
 start_app() {
   DISPLAY="$display" "$app" > "$work/app-$1.log" 2>&1 9>&- &
   app_pid=$!
   pids+=("$app_pid")
+  wait_quit_handler "$app_pid" || fail "run $1: the program did not start"
   wait_for 200 have_ports QARN:in_1 QARN:in_2 QARN:out_1 QARN:out_2 \
     || fail "run $1: the program's JACK ports did not appear"
   # Replace the automatic connections to the (silent) system capture by the test signal.
-  jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true
-  jack_disconnect system:capture_2 QARN:in_2 2> /dev/null || true
-  jack_connect "$source_client:output1" QARN:in_1 || fail "run $1: connect input 1"
-  jack_connect "$source_client:output2" QARN:in_2 || fail "run $1: connect input 2"
+  timeout 10 jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true
+  timeout 10 jack_disconnect system:capture_2 QARN:in_2 2> /dev/null || true
+  timeout 10 jack_connect "$source_client:output1" QARN:in_1 || fail "run $1: connect input 1"
+  timeout 10 jack_connect "$source_client:output2" QARN:in_2 || fail "run $1: connect input 2"
   sleep 0.3
 }
 
@@ -159,9 +132,9 @@ record_and_compare() {
 }
 
 stop_app() {
-  local run="$1"
-  kill -TERM "$app_pid"
-  wait_for 50 sh -c "! kill -0 $app_pid" || fail "run $run: the program did not end within 5 s of SIGTERM"
+  local run="$1" signal="${2:-TERM}"
+  kill -"$signal" "$app_pid"
+  wait_for 50 sh -c "! kill -0 $app_pid" || fail "run $run: the program did not end within 5 s of SIG$signal"
   local rc=0
   wait "$app_pid" || rc=$?
   forget_pid "$app_pid"
@@ -183,6 +156,59 @@ screenshot() {
   /usr/bin/import -display "$display" -window root "$outdir/$1" 2> "$work/import.log" \
     && echo "screenshot: $outdir/$1" || echo "note: screenshot $1 failed: $(cat "$work/import.log")"
 }
+
+# 0. No display: one clear line and exit 1. Then no audio server and no sound card: the
+#    program still starts, stays up, and a SIGINT (not JUCE's own handler) stores every key.
+free_display=""
+for n in $(seq 300 400); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    free_display=":$n"
+    break
+  fi
+done
+mkdir -p "$work/home-nodisplay"
+no_display_rc=0
+HOME="$work/home-nodisplay" XDG_CONFIG_HOME="$work/home-nodisplay/.config" DISPLAY="$free_display" \
+  timeout 60 "$app" > "$work/app-nodisplay.log" 2>&1 9>&- || no_display_rc=$?
+[ "$no_display_rc" -eq 1 ] || fail "run 0: without a display the program ended with $no_display_rc, expected 1"
+grep -q "xvfb-run" "$work/app-nodisplay.log" || fail "run 0: without a display the program did not say how to run it"
+
+export HOME="$work/home-silent"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$HOME"
+settings="$HOME/.QARN/QARN.settings"
+DISPLAY="$display" "$app" > "$work/app-0.log" 2>&1 9>&- &
+app_pid=$!
+pids+=("$app_pid")
+wait_quit_handler "$app_pid" || fail "run 0: the program did not start without an audio device"
+sleep 1
+kill -0 "$app_pid" 2> /dev/null || fail "run 0: the program did not stay up without an audio device"
+stop_app 0 INT
+echo "run 0 ok: starts without any audio device, stores every key on SIGINT"
+
+jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
+pids+=("$!")
+wait_for 100 timeout 10 jack_lsp || fail "jackd did not start"
+
+jack_simple_client > "$work/sine.log" 2>&1 9>&- &
+pids+=("$!")
+source_client=""
+for _ in $(seq 1 100); do
+  ports="$(timeout 10 jack_lsp 2> /dev/null || true)"
+  source_client="$(grep -v '^system:' <<< "$ports" | grep ':output2$' | head -n 1 | sed 's/:output2$//' || true)"
+  [ -n "$source_client" ] && break
+  sleep 0.1
+done
+[ -n "$source_client" ] || fail "jack_simple_client did not start"
+
+# ---- the program's home and settings file
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$HOME"
+settings="$HOME/.QARN/QARN.settings"
+"$tool" set "$settings" audioSetup \
+  '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system" audioDeviceRate="48000"/>'
+"$tool" set "$settings" shouldMuteInput 0
 
 # 1. Unmuted, 0 dB trims: the output is the input.
 start_app 1
