@@ -78,150 +78,21 @@ enum class Kind
     other
 };
 
-// A cookbook biquad's coefficients and state as plain locals for the inner loop.
-struct Biquad
+// One step of a needle model's ballistics, chosen at compile time instead of by its mode.
+template <Kind kind>
+forcedinline double advanceModel (VuNeedleModel& m, double a) noexcept
 {
-    double b0, b1, b2, a1, a2, x1, x2, y1, y2;
-
-    explicit Biquad (const LowPassStage& s) noexcept
-        : b0 (s.b0), b1 (s.b1), b2 (s.b2), a1 (s.a1), a2 (s.a2), x1 (s.state[0].x1), x2 (s.state[0].x2),
-          y1 (s.state[0].y1), y2 (s.state[0].y2)
-    {
-    }
-
-    double run (double x) noexcept
-    {
-        const double y = b1 * x1 + b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-
-    void storeTo (LowPassStage& s) const noexcept
-    {
-        auto& st = s.state[0];
-        st.x0 = x1;
-        st.x1 = x1;
-        st.x2 = x2;
-        st.y0 = y1;
-        st.y1 = y1;
-        st.y2 = y2;
-    }
-};
-
-double follow (double state, double input, double attack, double release) noexcept
-{
-    return (state - input) * (input > state ? attack : release) + input;
+    if constexpr (kind == Kind::vuQarn1)
+        return m.advanceVuQarn1 (a);
+    else if constexpr (kind == Kind::vuQarn2)
+        return m.advanceVuQarn2 (a);
+    else if constexpr (kind == Kind::vuIdeal)
+        return m.advanceVuIdeal (a);
+    else if constexpr (kind == Kind::din)
+        return m.advanceDin (a);
+    else
+        return m.level = a;
 }
-
-// The ballistics of one needle model, held in locals; the same arithmetic as VuNeedleModel::advance.
-template <Kind kind>
-struct Ballistics;
-
-template <>
-struct Ballistics<Kind::vuQarn1>
-{
-    Biquad s0, s1;
-    double f1, f2, ca1, cr1, ca2, cr2, direct, over, level;
-    explicit Ballistics (const VuNeedleModel& m) noexcept
-        : s0 (m.stage0), s1 (m.stage1), f1 (m.follower1), f2 (m.follower2), ca1 (m.attackCoeff1),
-          cr1 (m.releaseCoeff1), ca2 (m.attackCoeff2), cr2 (m.releaseCoeff2), direct (m.directMix),
-          over (m.overshootMix), level (m.level)
-    {
-    }
-    double advance (double a) noexcept
-    {
-        const double y1 = s0.run (a);
-        const double y2 = s1.run (a);
-        f1 = follow (f1, y1, ca1, cr1);
-        f2 = follow (f2, y2, ca2, cr2);
-        return level = f1 * direct + f2 * over;
-    }
-    void storeTo (VuNeedleModel& m) const noexcept
-    {
-        s0.storeTo (m.stage0);
-        s1.storeTo (m.stage1);
-        m.follower1 = f1;
-        m.follower2 = f2;
-        m.level = level;
-    }
-};
-
-template <>
-struct Ballistics<Kind::vuQarn2>
-{
-    Biquad s0;
-    double f1, ca1, cr1, level;
-    explicit Ballistics (const VuNeedleModel& m) noexcept
-        : s0 (m.stage0), f1 (m.follower1), ca1 (m.attackCoeff1), cr1 (m.releaseCoeff1), level (m.level)
-    {
-    }
-    double advance (double a) noexcept
-    {
-        f1 = follow (f1, s0.run (a), ca1, cr1);
-        return level = f1;
-    }
-    void storeTo (VuNeedleModel& m) const noexcept
-    {
-        s0.storeTo (m.stage0);
-        m.follower1 = f1;
-        m.level = level;
-    }
-};
-
-template <>
-struct Ballistics<Kind::vuIdeal>
-{
-    Biquad s0;
-    double level;
-    explicit Ballistics (const VuNeedleModel& m) noexcept : s0 (m.stage0), level (m.level) {}
-    double advance (double a) noexcept { return level = s0.run (a); }
-    void storeTo (VuNeedleModel& m) const noexcept
-    {
-        s0.storeTo (m.stage0);
-        m.level = level;
-    }
-};
-
-template <>
-struct Ballistics<Kind::din>
-{
-    Biquad s2;
-    double ca, cr, level;
-    explicit Ballistics (const VuNeedleModel& m) noexcept
-        : s2 (m.stage2), ca (m.dinAttackCoeff), cr (m.dinReleaseCoeff), level (m.level)
-    {
-    }
-    double advance (double a) noexcept { return level = follow (level, s2.run (a), ca, cr); }
-    void storeTo (VuNeedleModel& m) const noexcept
-    {
-        s2.storeTo (m.stage2);
-        m.level = level;
-    }
-};
-
-template <Kind kind>
-struct PassThroughBallistics
-{
-    double level;
-    explicit PassThroughBallistics (const VuNeedleModel& m) noexcept : level (m.level) {}
-    double advance (double a) noexcept { return level = a; }
-    void storeTo (VuNeedleModel& m) const noexcept { m.level = level; }
-};
-
-template <>
-struct Ballistics<Kind::rms> : PassThroughBallistics<Kind::rms>
-{
-    using PassThroughBallistics::PassThroughBallistics;
-};
-
-template <>
-struct Ballistics<Kind::other> : PassThroughBallistics<Kind::other>
-{
-    using PassThroughBallistics::PassThroughBallistics;
-};
 
 // The needle position a level gives is monotonic in this key (DIN and RMS laws use |level|).
 template <Kind kind>
@@ -928,7 +799,6 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
     auto& model0 = p.needleModels[0];
     auto& model1 = p.needleModels[1];
     const bool mono = b.mono;
-    Ballistics<kind> single (model0);
     BallisticsPair<kind> both (model0, model1);
     const bool modeChange0 = model0.mode != model0.lastMode;
     const bool modeChange1 = ! mono && model1.mode != model1.lastMode;
@@ -1004,7 +874,7 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
                 input = rms.run (input, a[j]);
             if (mono)
             {
-                const double level = single.advance (std::abs (cal[0] * input[0]));
+                const double level = advanceModel<kind> (model0, std::abs (cal[0] * input[0]));
                 return Pair { level, level };
             }
             return both.advance (pairAbs (cal * input));
@@ -1034,7 +904,7 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
                     // its level from 0.
                     if (modeChange0)
                     {
-                        single.level = 0.0;
+                        model0.level = 0.0;
                         both.level[0] = 0.0;
                         y[0] = 0.0;
                         if (mono)
@@ -1133,12 +1003,8 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
         }
     }
 
-    // Back into the processor, once per block.
-    if (mono)
-    {
-        single.storeTo (model0);
-    }
-    else
+    // Back into the processor, once per block (with one input channel model 0 ran in place).
+    if (! mono)
     {
         both.storeTo (model0, model1);
         model1.lastMode = model1.mode;
