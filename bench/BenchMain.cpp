@@ -3,14 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 // Benchmarks build processors, which read the per-user folder: give the whole run a
 // temporary home so a benchmark never sees (or depends on) the user's own files.
 int main (int argc, char** argv)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("qarn-bench-", "", false);
-    home.createDirectory();
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("qarn-bench-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
+    if (mkdtemp (pattern.data()) == nullptr)
+        return 1;
+    const juce::File home (pattern);
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 

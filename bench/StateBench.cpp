@@ -10,14 +10,14 @@
 
 namespace
 {
-// A temporary home for the run, so the real per-user folder is never read.
+// A home of its own inside the run's temporary home, emptied again afterwards.
 class BenchHome
 {
 public:
     BenchHome()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("qarn-bench-", "", false);
+        folder = juce::File (juce::String (std::getenv ("HOME"))).getChildFile ("state-bench");
+        folder.deleteRecursively();
         folder.createDirectory();
         oldHome = std::getenv ("HOME");
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);

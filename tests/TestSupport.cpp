@@ -1,14 +1,22 @@
 #include "TestSupport.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace qarn::test
 {
 TempFolder::TempFolder()
 {
-    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                 .getNonexistentChildFile ("qarn-test-", "", false);
-    folder.createDirectory();
+    // mkdtemp picks and creates the name in one step: ctest runs many test processes at once,
+    // and a name that is merely free now may be taken by another process a moment later.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("qarn-test-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
+    if (mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("cannot create a temporary folder");
+    folder = juce::File (pattern);
 }
 
 TempFolder::~TempFolder()
