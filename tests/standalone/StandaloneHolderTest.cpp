@@ -232,6 +232,23 @@ TEST (StandaloneHolder, WithoutAnyDeviceItStillRuns)
     EXPECT_TRUE (settings.containsKey (StandalonePluginHolder::filterStateKey));
 }
 
+TEST (StandaloneHolder, WithoutInputChannelsThereIsNoFeedbackGuard)
+{
+    juce::PropertySet settings;
+    juce::Array<StandalonePluginHolder::PluginInOuts> outputsOnly;
+    outputsOnly.add ({ 0, 2 });
+    StandalonePluginHolder holder (&settings, false, {}, nullptr, outputsOnly, false, fakeDeviceTypes());
+
+    EXPECT_FALSE (holder.processorHasPotentialFeedbackLoop);
+    EXPECT_EQ (deviceOf (holder).getActiveInputChannels().countNumberOfSetBits(), 0);
+    EXPECT_EQ (deviceOf (holder).getActiveOutputChannels().countNumberOfSetBits(), 2);
+
+    StandalonePluginHolder::SettingsComponent content (holder, holder.deviceManager, 0, 2);
+    content.setSize (500, 550);
+    EXPECT_FALSE (content.getMuteToggle().isVisible());
+    EXPECT_EQ (content.getDeviceSelector().getPosition(), juce::Point<int>());
+}
+
 TEST (StandaloneHolder, SettingsDialogContentPlacesToggleAboveSelectorAndDrivesMuteSwitch)
 {
     juce::PropertySet settings;

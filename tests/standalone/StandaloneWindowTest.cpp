@@ -30,6 +30,16 @@ std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& 
                                                               false, std::move (types), false);
 }
 
+bool alwaysOnTopTicked (const StandaloneFilterWindowOrvandell& window)
+{
+    const auto menu = window.createOptionsMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().itemID == StandaloneFilterWindowOrvandell::alwaysOnTopItem)
+            return it.getItem().isTicked;
+    ADD_FAILURE() << "no \"Always on top\" item";
+    return false;
+}
+
 void setMuted (StandalonePluginHolder& holder, bool muted)
 {
     holder.shouldMuteInput = muted;
@@ -111,9 +121,11 @@ TEST_F (StandaloneWindow, StoresPositionAndAlwaysOnTopWhenDestroyed)
         auto window = makeWindow (settings);
         EXPECT_FALSE (window->isAlwaysOnTopFlagSet());
         window->setTopLeftPosition (37, 41);
+        EXPECT_FALSE (alwaysOnTopTicked (*window));
         window->handleMenuResult (StandaloneFilterWindowOrvandell::alwaysOnTopItem);
         EXPECT_TRUE (window->isAlwaysOnTopFlagSet());
         EXPECT_TRUE (window->isAlwaysOnTop());
+        EXPECT_TRUE (alwaysOnTopTicked (*window));
         window->handleMenuResult (0);
         EXPECT_TRUE (window->isAlwaysOnTopFlagSet());
     }
