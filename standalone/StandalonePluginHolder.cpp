@@ -34,6 +34,7 @@ StandalonePluginHolder::StandalonePluginHolder (PropertySet* settingsToUse,
 
 StandalonePluginHolder::~StandalonePluginHolder()
 {
+    delete settingsDialog.getComponent();
     stopTimer();
 
     deletePlugin();
@@ -187,7 +188,7 @@ void StandalonePluginHolder::showAudioSettingsDialog()
     o.useNativeTitleBar = true;
     o.resizable = false;
 
-    o.launchAsync();
+    settingsDialog = o.launchAsync();
 }
 
 //==============================================================================

@@ -123,6 +123,10 @@ private:
     std::vector<const float*> chunkInputs;
     std::vector<float*> chunkOutputs;
 
+    // The open settings dialog, if any: it refers to the device manager and the mute switch,
+    // so it must not outlive the holder (a window manager can close the main window past it).
+    Component::SafePointer<DialogWindow> settingsDialog;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandalonePluginHolder)
 };
 } // namespace juce

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 using juce::StandaloneFilterWindowOrvandell;
 using juce::StandalonePluginHolder;
 using qarn::test::FakeAudioDeviceType;
@@ -39,6 +41,36 @@ bool alwaysOnTopTicked (const StandaloneFilterWindowOrvandell& window)
     ADD_FAILURE() << "no \"Always on top\" item";
     return false;
 }
+
+// A dialog is a real window on the display. On an Xvfb without a window manager some of the
+// atoms JUCE sets on a native title bar do not exist; the program ignores the resulting X errors
+// through JUCE's handler, which a test process lacks (Xlib's default one exits).
+class IgnoreXErrors
+{
+public:
+    IgnoreXErrors()
+    {
+        if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+            setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
+        if (setHandler != nullptr)
+            previous = setHandler ([] (void*, void*) { return 0; });
+    }
+
+    ~IgnoreXErrors()
+    {
+        if (setHandler != nullptr)
+            setHandler (previous);
+    }
+
+    IgnoreXErrors (const IgnoreXErrors&) = delete;
+    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
+
+private:
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    SetHandler setHandler = nullptr;
+    Handler previous = nullptr;
+};
 
 void setMuted (StandalonePluginHolder& holder, bool muted)
 {
@@ -168,6 +200,27 @@ TEST_F (StandaloneWindow, ResetToDefaultStateReplacesProcessorAndKeepsDevice)
     EXPECT_TRUE (content->isShowingNotification());
     setMuted (*holder, false);
     EXPECT_FALSE (content->isShowingNotification());
+}
+
+TEST_F (StandaloneWindow, AnOpenSettingsDialogGoesWithTheWindow)
+{
+    // The dialog refers to the holder's device manager: left open past the window (a window
+    // manager's close reaches the window while the dialog is modal), it would use freed memory
+    // when it is finally deleted.
+    const IgnoreXErrors ignoreXErrors;
+    juce::PropertySet settings;
+    auto window = makeWindow (settings);
+    window->getPluginHolder()->showAudioSettingsDialog();
+
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    ASSERT_EQ (modal.getNumModalComponents(), 1);
+    juce::Component::SafePointer<juce::Component> dialog (modal.getModalComponent (0));
+    ASSERT_NE (dynamic_cast<juce::DialogWindow*> (dialog.getComponent()), nullptr);
+    EXPECT_EQ (dialog->getName(), "Audio/MIDI Settings");
+
+    window = nullptr;
+    EXPECT_EQ (dialog, nullptr);
+    EXPECT_EQ (modal.getNumModalComponents(), 0);
 }
 
 TEST_F (StandaloneWindow, StateFilesRoundTripAndBadFilesChangeNothing)
