@@ -12,6 +12,8 @@ outdir="$3"
 for cmd in flock jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client; do
   if ! command -v "$cmd" > /dev/null; then
     echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
+    # CI installs everything: there a missing tool is a failure, not a skip.
+    [ "${CI:-}" = true ] && exit 1
     exit 77
   fi
 done

@@ -7,6 +7,8 @@ set -uo pipefail
 
 if ! command -v Xvfb > /dev/null; then
   echo "SKIP: Xvfb is not installed (scripts/install-deps.sh installs it)"
+  # CI installs everything: there a missing tool is a failure, not a skip.
+  [ "${CI:-}" = true ] && exit 1
   exit 77
 fi
 
