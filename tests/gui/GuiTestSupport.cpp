@@ -1,0 +1,112 @@
+#include "GuiTestSupport.h"
+
+#ifndef QARN_TEST_IMAGE_DIR
+    #define QARN_TEST_IMAGE_DIR "test-images"
+#endif
+
+namespace juce
+{
+// JUCE's own one-message step of the Linux message loop (not in its public headers).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace qarn::test
+{
+void RepaintCounter::paint (juce::Graphics& g)
+{
+    ++paints;
+    component.paintEntireComponent (g, true);
+}
+
+bool RepaintCounter::invalidateAll()
+{
+    ++requests;
+    requestedAreas.add (component.getLocalBounds());
+    return true;
+}
+
+bool RepaintCounter::invalidate (const juce::Rectangle<int>& area)
+{
+    ++requests;
+    requestedAreas.add (area);
+    return true;
+}
+
+RepaintCounter& installRepaintCounter (juce::Component& component)
+{
+    auto* counter = new RepaintCounter (component);
+    component.setCachedComponentImage (counter);
+    return *counter;
+}
+
+void runMessageLoopFor (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
+    do
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounter() < end);
+}
+
+juce::Image renderComponent (juce::Component& component, float scale)
+{
+    const auto w = juce::jmax (1, juce::roundToInt ((float) component.getWidth() * scale));
+    const auto h = juce::jmax (1, juce::roundToInt ((float) component.getHeight() * scale));
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+juce::File writeTestImage (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::File (QARN_TEST_IMAGE_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name.endsWithIgnoreCase (".png") ? name : name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    if (out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    return file;
+}
+
+void ContactSheet::add (const juce::Image& image, const juce::String& caption)
+{
+    cells.emplace_back (image, caption);
+}
+
+juce::Image ContactSheet::build (juce::Colour background) const
+{
+    if (cells.empty())
+        return juce::Image (juce::Image::ARGB, 1, 1, true);
+
+    constexpr int pad = 8, captionHeight = 16;
+    int cellW = 1, cellH = 1;
+    for (const auto& [image, caption] : cells)
+    {
+        cellW = juce::jmax (cellW, image.getWidth());
+        cellH = juce::jmax (cellH, image.getHeight());
+    }
+    const auto columns = juce::jmax (1, juce::jmin (columnCount, (int) cells.size()));
+    const auto rows = ((int) cells.size() + columns - 1) / columns;
+    const auto stepX = cellW + pad, stepY = cellH + captionHeight + pad;
+
+    juce::Image sheet (juce::Image::ARGB, columns * stepX + pad, rows * stepY + pad, true);
+    juce::Graphics g (sheet);
+    g.fillAll (background);
+    g.setFont (13.0f);
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        const auto x = pad + (int) (i % (size_t) columns) * stepX;
+        const auto y = pad + (int) (i / (size_t) columns) * stepY;
+        g.setColour (juce::Colours::white);
+        g.drawText (cells[i].second, x, y, cellW, captionHeight, juce::Justification::centredLeft, true);
+        g.drawImageAt (cells[i].first, x, y + captionHeight);
+    }
+    return sheet;
+}
+} // namespace qarn::test

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace qarn::test
+{
+// Installed on a component in place of its cached image: counts the repaint requests the
+// component receives and the times it is actually painted, with no display needed.
+// Install with installRepaintCounter(); the component owns it from then on. JUCE drops the
+// repaints of an invisible component before they reach the counter, and paints through it only
+// when the component is painted as someone's child: render the parent.
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintCounter (juce::Component& owner) : component (owner) {}
+
+    void paint (juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>& area) override;
+    void releaseResources() override {}
+
+    int requests = 0;                        // repaint() calls, whole or partial
+    int paints = 0;                          // times the component's paint ran through us
+    juce::RectangleList<int> requestedAreas; // union of what was asked for since reset()
+
+    void reset() noexcept
+    {
+        requests = 0;
+        paints = 0;
+        requestedAreas.clear();
+    }
+
+private:
+    juce::Component& component;
+};
+
+// Puts a fresh counter on the component and returns it (owned by the component).
+RepaintCounter& installRepaintCounter (juce::Component& component);
+
+// Delivers whatever the message loop holds for this thread (async updates, callAsync, timers
+// already due): a test's stand-in for one turn of the loop.
+void runMessageLoopFor (int milliseconds);
+
+// Paints a component (and its children) into a fresh ARGB image at the given scale.
+juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
+
+// Where tests put the pictures they draw: <build>/test-images/<name>.png. Returns the file.
+juce::File writeTestImage (const juce::Image& image, const juce::String& name);
+
+// A grid of labelled cells written as one PNG into the same folder.
+class ContactSheet
+{
+public:
+    explicit ContactSheet (int columns) : columnCount (columns) {}
+
+    void add (const juce::Image& image, const juce::String& caption);
+    juce::Image build (juce::Colour background = juce::Colour (0xff303030)) const;
+    juce::File write (const juce::String& name) const { return writeTestImage (build(), name); }
+
+private:
+    int columnCount;
+    std::vector<std::pair<juce::Image, juce::String>> cells;
+};
+} // namespace qarn::test
