@@ -1,3 +1,5 @@
+#include "BenchHome.h"
+
 #include "engine/Processor.h"
 
 #include <benchmark/benchmark.h>
@@ -10,98 +12,69 @@
 
 namespace
 {
-// A home of its own inside the run's temporary home, emptied again afterwards.
-class BenchHome
-{
-public:
-    BenchHome()
-    {
-        folder = juce::File (juce::String (std::getenv ("HOME"))).getChildFile ("state-bench");
-        folder.deleteRecursively();
-        folder.createDirectory();
-        oldHome = std::getenv ("HOME");
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    }
-    ~BenchHome()
-    {
-        setenv ("HOME", oldHome.toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-        folder.deleteRecursively();
-    }
-    juce::File presetFolder() const
-    {
-        return folder.getChildFile (".config/Orvandell/QARN/UserPresets");
-    }
-
-private:
-    juce::File folder;
-    juce::String oldHome;
-};
-
 juce::MemoryBlock chunkWithText (const juce::String& text)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8 ()));
+    out.write (text.toRawUTF8 (), text.getNumBytesAsUTF8 ());
     out.writeByte (0);
-    out.flush();
+    out.flush ();
     return block;
 }
 
 void stateWrite (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
     for (auto _ : state)
     {
         juce::MemoryBlock block;
         p.getStateInformation (block);
-        benchmark::DoNotOptimize (block.getData());
+        benchmark::DoNotOptimize (block.getData ());
     }
 }
 
 void stateRead (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
     juce::MemoryBlock block;
     p.getStateInformation (block);
     for (auto _ : state)
-        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        p.setStateInformation (block.getData (), static_cast<int> (block.getSize ()));
 }
 
 // range(0): 0 nested 100000 deep, 1 flooded with 300000 attributes.
 void stateRefuseHostile (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
     const auto text = state.range (0) == 0
                           ? juce::String::repeatedString ("<OrvandellQARN>", 100000)
                           : "<OrvandellQARN " + juce::String::repeatedString ("a=\"1\" ", 300000) + "/>";
     const auto block = chunkWithText (text);
     for (auto _ : state)
-        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (block.getSize()));
+        p.setStateInformation (block.getData (), static_cast<int> (block.getSize ()));
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations ()) * static_cast<int64_t> (block.getSize ()));
 }
 
 // range(0) user presets in the folder.
 void statePresetList (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
-    auto folder = home.presetFolder();
-    folder.createDirectory();
+    auto folder = home.presetFolder ();
+    folder.createDirectory ();
     for (int i = 0; i < state.range (0); ++i)
         p.savePresetFile (folder.getChildFile ("Preset " + juce::String (i) + ".xml"));
     for (auto _ : state)
-        p.rebuildPresetList();
+        p.rebuildPresetList ();
     state.counters["presets"] = static_cast<double> (p.presetCount);
 }
 } // namespace

@@ -17,19 +17,19 @@ public:
     explicit RepaintCounter (juce::Component& owner) : component (owner) {}
 
     void paint (juce::Graphics& g) override;
-    bool invalidateAll() override;
+    bool invalidateAll () override;
     bool invalidate (const juce::Rectangle<int>& area) override;
-    void releaseResources() override {}
+    void releaseResources () override {}
 
     int requests = 0;                        // repaint() calls, whole or partial
     int paints = 0;                          // times the component's paint ran through us
     juce::RectangleList<int> requestedAreas; // union of what was asked for since reset()
 
-    void reset() noexcept
+    void reset () noexcept
     {
         requests = 0;
         paints = 0;
-        requestedAreas.clear();
+        requestedAreas.clear ();
     }
 
 private:
@@ -49,6 +49,28 @@ juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
 // Where tests put the pictures they draw: <build>/test-images/<name>.png. Returns the file.
 juce::File writeTestImage (const juce::Image& image, const juce::String& name);
 
+// True when a display server is there (the tests that open windows run under Xvfb, see tests/e2e).
+bool haveDisplay ();
+
+// A dialog or a menu is a real window on the display. On an Xvfb without a window manager some of
+// the atoms JUCE sets on a window do not exist; the program ignores the resulting X errors through
+// JUCE's handler, which a test process lacks (Xlib's default one exits). Hold one while such
+// windows come and go.
+class IgnoreXErrors
+{
+public:
+    IgnoreXErrors ();
+    ~IgnoreXErrors ();
+    IgnoreXErrors (const IgnoreXErrors&) = delete;
+    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
+
+private:
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    SetHandler setHandler = nullptr;
+    Handler previous = nullptr;
+};
+
 // A grid of labelled cells written as one PNG into the same folder.
 class ContactSheet
 {
@@ -57,7 +79,7 @@ public:
 
     void add (const juce::Image& image, const juce::String& caption);
     juce::Image build (juce::Colour background = juce::Colour (0xff303030)) const;
-    juce::File write (const juce::String& name) const { return writeTestImage (build(), name); }
+    juce::File write (const juce::String& name) const { return writeTestImage (build (), name); }
 
 private:
     int columnCount;
