@@ -16,8 +16,8 @@ void presetMenuBuild (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     BenchHome home ("preset-menu-bench");
     Processor p;
-    const auto folder = home.presetFolder ();
-    folder.createDirectory ();
+    const auto folder = home.presetFolder();
+    folder.createDirectory();
     for (int i = 0; i < state.range (0); ++i)
     {
         p.presetName = "User preset " + juce::String (i);
@@ -25,7 +25,7 @@ void presetMenuBuild (benchmark::State& state)
     }
     PresetBrowserComponent browser (p);
     for (auto _ : state)
-        browser.buildPresetMenu ();
+        browser.buildPresetMenu();
     state.counters["presets"] = static_cast<double> (p.presetCount);
 }
 } // namespace

@@ -17,10 +17,10 @@ juce::MemoryBlock chunkWithText (const juce::String& text)
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8 ()));
-    out.write (text.toRawUTF8 (), text.getNumBytesAsUTF8 ());
+    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     out.writeByte (0);
-    out.flush ();
+    out.flush();
     return block;
 }
 
@@ -33,7 +33,7 @@ void stateWrite (benchmark::State& state)
     {
         juce::MemoryBlock block;
         p.getStateInformation (block);
-        benchmark::DoNotOptimize (block.getData ());
+        benchmark::DoNotOptimize (block.getData());
     }
 }
 
@@ -45,7 +45,7 @@ void stateRead (benchmark::State& state)
     juce::MemoryBlock block;
     p.getStateInformation (block);
     for (auto _ : state)
-        p.setStateInformation (block.getData (), static_cast<int> (block.getSize ()));
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 }
 
 // range(0): 0 nested 100000 deep, 1 flooded with 300000 attributes.
@@ -59,8 +59,8 @@ void stateRefuseHostile (benchmark::State& state)
                           : "<OrvandellQARN " + juce::String::repeatedString ("a=\"1\" ", 300000) + "/>";
     const auto block = chunkWithText (text);
     for (auto _ : state)
-        p.setStateInformation (block.getData (), static_cast<int> (block.getSize ()));
-    state.SetBytesProcessed (static_cast<int64_t> (state.iterations ()) * static_cast<int64_t> (block.getSize ()));
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (block.getSize()));
 }
 
 // range(0) user presets in the folder.
@@ -69,12 +69,12 @@ void statePresetList (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     BenchHome home ("state-bench");
     Processor p;
-    auto folder = home.presetFolder ();
-    folder.createDirectory ();
+    auto folder = home.presetFolder();
+    folder.createDirectory();
     for (int i = 0; i < state.range (0); ++i)
         p.savePresetFile (folder.getChildFile ("Preset " + juce::String (i) + ".xml"));
     for (auto _ : state)
-        p.rebuildPresetList ();
+        p.rebuildPresetList();
     state.counters["presets"] = static_cast<double> (p.presetCount);
 }
 } // namespace

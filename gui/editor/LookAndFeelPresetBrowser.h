@@ -7,7 +7,7 @@
 class LookAndFeelPresetBrowser : public LookAndFeelOrvandell
 {
 public:
-    LookAndFeelPresetBrowser () = default;
+    LookAndFeelPresetBrowser() = default;
 
     // No background at all: the browser's box shows behind the button.
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override {}

@@ -21,14 +21,14 @@ juce::File presetFileForSaving (const juce::File& chosen)
 {
     if (chosen.hasFileExtension ("xml"))
         return chosen;
-    return chosen.getSiblingFile (chosen.getFileName () + ".xml");
+    return chosen.getSiblingFile (chosen.getFileName() + ".xml");
 }
 } // namespace
 
 PresetBrowserComponent::PresetBrowserComponent (Processor& processorToUse)
     : processor (processorToUse), presetsLabel ({}, "PRESETS:"), presetButton ("Default"),
       nextButton ("next preset", 0.0f, juce::Colours::white),
-      previousButton ("previous preset", 0.5f, juce::Colours::white), presetBox (juce::String ())
+      previousButton ("previous preset", 0.5f, juce::Colours::white), presetBox (juce::String())
 {
     presetsLabel.setJustificationType (juce::Justification::centredRight);
     presetsLabel.setEditable (false, false, false);
@@ -50,7 +50,7 @@ PresetBrowserComponent::PresetBrowserComponent (Processor& processorToUse)
 
     presetMenu.setLookAndFeel (&browserLookAndFeel);
     presetButton.setLookAndFeel (&browserLookAndFeel);
-    presetButton.setButtonText (processor.presetName.isEmpty () ? juce::String ("Default") : processor.presetName);
+    presetButton.setButtonText (processor.presetName.isEmpty() ? juce::String ("Default") : processor.presetName);
 
     setBufferedToImage (true);
     addAndMakeVisible (presetsLabel);
@@ -59,30 +59,30 @@ PresetBrowserComponent::PresetBrowserComponent (Processor& processorToUse)
     addAndMakeVisible (nextButton);
     addAndMakeVisible (previousButton);
 
-    buildPresetMenu ();
+    buildPresetMenu();
     startTimer (pollPeriodMs);
 }
 
-PresetBrowserComponent::~PresetBrowserComponent ()
+PresetBrowserComponent::~PresetBrowserComponent()
 {
-    stopTimer ();
+    stopTimer();
 
     // A host may close the editor while the menu or a dialog is open: close them first, so that
     // nothing outlives the look-and-feel they draw with. Their callbacks then find no browser.
     if (menuShowing)
-        juce::PopupMenu::dismissAllActiveMenus ();
-    fileChooser.reset ();
+        juce::PopupMenu::dismissAllActiveMenus();
+    fileChooser.reset();
 
     presetButton.setLookAndFeel (nullptr);
     presetMenu.setLookAndFeel (nullptr);
 }
 
 //==============================================================================
-void PresetBrowserComponent::buildPresetMenu ()
+void PresetBrowserComponent::buildPresetMenu()
 {
-    processor.rebuildPresetList ();
+    processor.rebuildPresetList();
 
-    presetMenu.clear ();
+    presetMenu.clear();
     juce::PopupMenu loadMenu, saveMenu;
     loadMenu.addItem (loadFromFileId, "from file...");
     loadMenu.addItem (resetToDefaultId, "reset to default");
@@ -91,14 +91,14 @@ void PresetBrowserComponent::buildPresetMenu ()
     presetMenu.addSubMenu ("load", loadMenu);
     presetMenu.addSubMenu ("save", saveMenu);
 
-    presetMenu.addSeparator ();
+    presetMenu.addSeparator();
     presetMenu.addItem (copyToClipboardId, "copy to clipboard");
     presetMenu.addItem (pasteFromClipboardId, "paste from clipboard");
-    presetMenu.addSeparator ();
+    presetMenu.addSeparator();
     presetMenu.addSectionHeader ("Presets");
 
     for (auto& menu : categoryMenus)
-        menu.clear ();
+        menu.clear();
 
     for (int i = 0; i < factoryPresetCount; ++i)
     {
@@ -106,40 +106,40 @@ void PresetBrowserComponent::buildPresetMenu ()
         if (preset == nullptr)
             continue;
         const auto category = preset->getIntAttribute ("presetcategory", 0);
-        if (category >= 0 && category < static_cast<int> (categoryMenus.size ()))
+        if (category >= 0 && category < static_cast<int> (categoryMenus.size()))
             categoryMenus[static_cast<size_t> (category)].addItem (i + 1, preset->getStringAttribute ("presetname"));
     }
     presetMenu.addSubMenu (categoryNames[0], categoryMenus[0]);
     presetMenu.addSubMenu (categoryNames[1], categoryMenus[1]);
 
     if (processor.presetCount > factoryPresetCount)
-        for (int j = 0; j < processor.userPresetNames.size (); ++j)
+        for (int j = 0; j < processor.userPresetNames.size(); ++j)
             categoryMenus[userCategory].addItem (j + firstUserPresetId, processor.userPresetNames[j]);
 
     // Always there; JUCE shows an empty sub-menu disabled.
     presetMenu.addSubMenu (categoryNames[userCategory], categoryMenus[userCategory]);
 
-    showPresetName ();
+    showPresetName();
 }
 
 void PresetBrowserComponent::buttonClicked (juce::Button* button)
 {
     if (button == &presetButton)
-        showPresetMenu ();
+        showPresetMenu();
     else if (button == &previousButton)
-        stepToPreviousPreset ();
+        stepToPreviousPreset();
     else if (button == &nextButton)
-        stepToNextPreset ();
+        stepToNextPreset();
 }
 
-void PresetBrowserComponent::showPresetMenu ()
+void PresetBrowserComponent::showPresetMenu()
 {
-    buildPresetMenu ();
+    buildPresetMenu();
     menuShowing = true;
-    presetMenu.showMenuAsync (juce::PopupMenu::Options (),
+    presetMenu.showMenuAsync (juce::PopupMenu::Options(),
                               [safeThis = SafePointer<PresetBrowserComponent> (this)] (int result)
                               {
-                                  if (auto* browser = safeThis.getComponent ())
+                                  if (auto* browser = safeThis.getComponent())
                                   {
                                       browser->menuShowing = false;
                                       browser->handlePresetMenuResult (result);
@@ -152,28 +152,28 @@ void PresetBrowserComponent::handlePresetMenuResult (int result)
     switch (result)
     {
     case loadFromFileId:
-        openLoadDialog ();
+        openLoadDialog();
         return;
     case resetToDefaultId:
-        resetToDefault ();
+        resetToDefault();
         return;
     case saveToFileId:
-        openSaveDialog ();
+        openSaveDialog();
         return;
     case saveAsDefaultId:
-        saveAsDefault ();
+        saveAsDefault();
         return;
     case copyToClipboardId:
-        copyToClipboard ();
+        copyToClipboard();
         return;
     case pasteFromClipboardId:
-        pasteFromClipboard ();
+        pasteFromClipboard();
         return;
     default:
         break;
     }
 
-    if (result >= 1 && result <= processor.presetList.size ())
+    if (result >= 1 && result <= processor.presetList.size())
     {
         processor.lastPresetNumber = result - 1;
         loadListEntry (result - 1);
@@ -181,25 +181,25 @@ void PresetBrowserComponent::handlePresetMenuResult (int result)
 }
 
 //==============================================================================
-void PresetBrowserComponent::openLoadDialog ()
+void PresetBrowserComponent::openLoadDialog()
 {
     // JUCE's own dialog (used where the desktop offers none) needs to be told it picks files.
-    fileChooser = std::make_unique<juce::FileChooser> ("Load Preset:", UserFolders::profileFolder (), "*.xml");
+    fileChooser = std::make_unique<juce::FileChooser> ("Load Preset:", UserFolders::profileFolder(), "*.xml");
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [safeThis = SafePointer<PresetBrowserComponent> (this)] (const juce::FileChooser& chooser)
                               {
-                                  if (auto* browser = safeThis.getComponent ())
-                                      browser->loadPresetFromChosenFile (chooser.getResult ());
+                                  if (auto* browser = safeThis.getComponent())
+                                      browser->loadPresetFromChosenFile (chooser.getResult());
                               });
 }
 
-void PresetBrowserComponent::openSaveDialog ()
+void PresetBrowserComponent::openSaveDialog()
 {
     // The folder is made with the default permissions when missing; nothing else is changed.
-    const auto folder = UserFolders::userPresetFolder ();
-    if (folder != juce::File () && !folder.isDirectory ())
-        folder.createDirectory ();
-    const auto startFolder = folder.isDirectory () ? folder : UserFolders::profileFolder ();
+    const auto folder = UserFolders::userPresetFolder();
+    if (folder != juce::File() && ! folder.isDirectory())
+        folder.createDirectory();
+    const auto startFolder = folder.isDirectory() ? folder : UserFolders::profileFolder();
 
     fileChooser = std::make_unique<juce::FileChooser> ("Save Preset:", startFolder, "*.xml");
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
@@ -207,89 +207,89 @@ void PresetBrowserComponent::openSaveDialog ()
                                   juce::FileBrowserComponent::doNotClearFileNameOnRootChange,
                               [safeThis = SafePointer<PresetBrowserComponent> (this)] (const juce::FileChooser& chooser)
                               {
-                                  if (auto* browser = safeThis.getComponent ())
-                                      browser->savePresetToChosenFile (chooser.getResult ());
+                                  if (auto* browser = safeThis.getComponent())
+                                      browser->savePresetToChosenFile (chooser.getResult());
                               });
 }
 
 void PresetBrowserComponent::loadPresetFromChosenFile (const juce::File& chosen)
 {
-    if (chosen != juce::File ())
+    if (chosen != juce::File())
         processor.loadPresetFromFile (chosen.withFileExtension ("xml"));
-    showPresetName ();
+    showPresetName();
 }
 
 void PresetBrowserComponent::savePresetToChosenFile (const juce::File& chosen)
 {
-    if (chosen == juce::File ())
+    if (chosen == juce::File())
         return;
 
     const auto file = presetFileForSaving (chosen);
     const auto previousName = processor.presetName;
-    processor.presetName = file.getFileNameWithoutExtension ();
-    if (!processor.savePresetFile (file))
+    processor.presetName = file.getFileNameWithoutExtension();
+    if (! processor.savePresetFile (file))
     {
         processor.presetName = previousName;
-        showPresetName ();
+        showPresetName();
         return;
     }
-    showPresetName ();
+    showPresetName();
 
-    processor.rebuildPresetList ();
-    buildPresetMenu ();
+    processor.rebuildPresetList();
+    buildPresetMenu();
 
     // The saved preset becomes the current entry; the last match wins, so a user preset that
     // repeats a factory name is chosen over the factory one.
-    for (int i = 0; i < processor.presetList.size (); ++i)
+    for (int i = 0; i < processor.presetList.size(); ++i)
         if (const auto xml = SafeXml::parse (processor.presetList[i]))
             if (xml->getStringAttribute ("presetname") == processor.presetName)
                 processor.lastPresetNumber = i;
 }
 
 //==============================================================================
-void PresetBrowserComponent::saveAsDefault ()
+void PresetBrowserComponent::saveAsDefault()
 {
     const auto previousName = processor.presetName;
     processor.presetName = "DEFAULT";
 
-    juce::XmlElement xml (stateTagName ());
+    juce::XmlElement xml (stateTagName());
     processor.writeStateXml (xml);
-    if (!SafeXml::writeDocument (xml, UserFolders::defaultXmlFile (), true))
+    if (! SafeXml::writeDocument (xml, UserFolders::defaultXmlFile(), true))
     {
         processor.presetName = previousName;
         return;
     }
-    processor.loadDefaultXml ();
-    processor.applyDefaults ();
+    processor.loadDefaultXml();
+    processor.applyDefaults();
 }
 
-void PresetBrowserComponent::resetToDefault ()
+void PresetBrowserComponent::resetToDefault()
 {
     processor.lastPresetNumber = -1;
-    processor.loadDefaultXml ();
-    processor.applyDefaults ();
+    processor.loadDefaultXml();
+    processor.applyDefaults();
     processor.applyPresetXml (&processor.defaultsXml);
 }
 
-void PresetBrowserComponent::copyToClipboard ()
+void PresetBrowserComponent::copyToClipboard()
 {
-    juce::XmlElement xml (stateTagName ());
+    juce::XmlElement xml (stateTagName());
     processor.writeStateXml (xml);
-    juce::SystemClipboard::copyTextToClipboard (xml.toString ());
+    juce::SystemClipboard::copyTextToClipboard (xml.toString());
 }
 
-void PresetBrowserComponent::pasteFromClipboard ()
+void PresetBrowserComponent::pasteFromClipboard()
 {
-    processor.loadPresetFromString (juce::SystemClipboard::getTextFromClipboard ());
-    showPresetName ();
+    processor.loadPresetFromString (juce::SystemClipboard::getTextFromClipboard());
+    showPresetName();
 }
 
 //==============================================================================
-void PresetBrowserComponent::stepToPreviousPreset ()
+void PresetBrowserComponent::stepToPreviousPreset()
 {
     // A position from an older state may lie beyond the list (user presets deleted since):
     // stepping back from there lands on the last entry.
-    const auto size = processor.presetList.size ();
+    const auto size = processor.presetList.size();
     const auto n = processor.lastPresetNumber;
     if (n < 1 || size == 0)
         return;
@@ -299,9 +299,9 @@ void PresetBrowserComponent::stepToPreviousPreset ()
     processor.lastPresetNumber = target;
 }
 
-void PresetBrowserComponent::stepToNextPreset ()
+void PresetBrowserComponent::stepToNextPreset()
 {
-    const auto size = processor.presetList.size ();
+    const auto size = processor.presetList.size();
     const auto k = juce::jlimit (0, size, processor.lastPresetNumber + 1);
     if (k < size)
     {
@@ -316,21 +316,21 @@ void PresetBrowserComponent::stepToNextPreset ()
 
 void PresetBrowserComponent::loadListEntry (int index)
 {
-    if (juce::isPositiveAndBelow (index, processor.presetList.size ()))
+    if (juce::isPositiveAndBelow (index, processor.presetList.size()))
         processor.loadPresetFromString (processor.presetList[index]);
-    showPresetName ();
+    showPresetName();
 }
 
-void PresetBrowserComponent::showPresetName ()
+void PresetBrowserComponent::showPresetName()
 {
     presetButton.setButtonText (processor.presetName);
 }
 
 //==============================================================================
-void PresetBrowserComponent::applySkinColours ()
+void PresetBrowserComponent::applySkinColours()
 {
     // The menu looks like the skin's buttons; a highlighted item inverts the skin's own menu.
-    const auto& skin = getLookAndFeel ();
+    const auto& skin = getLookAndFeel();
     const auto buttonText = skin.findColour (juce::TextButton::textColourOffId);
     browserLookAndFeel.setColour (juce::TextButton::textColourOffId, buttonText);
     browserLookAndFeel.setColour (juce::PopupMenu::backgroundColourId,
@@ -341,29 +341,29 @@ void PresetBrowserComponent::applySkinColours ()
     browserLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId,
                                   skin.findColour (juce::PopupMenu::backgroundColourId));
     browserLookAndFeel.setColour (juce::PopupMenu::headerTextColourId, skin.findColour (juce::PopupMenu::textColourId));
-    presetButton.repaint ();
+    presetButton.repaint();
 }
 
-void PresetBrowserComponent::refreshViewFlags ()
+void PresetBrowserComponent::refreshViewFlags()
 {
     metersOnly = processor.settingOn (Setting::ShowMetersOnly);
     dualMeters = processor.settingOn (Setting::ShowDualMeters);
 }
 
-void PresetBrowserComponent::timerCallback ()
+void PresetBrowserComponent::timerCallback()
 {
-    refreshViewFlags ();
-    if (processor.presetName != presetButton.getButtonText ())
-        showPresetName ();
+    refreshViewFlags();
+    if (processor.presetName != presetButton.getButtonText())
+        showPresetName();
 }
 
-void PresetBrowserComponent::resized ()
+void PresetBrowserComponent::resized()
 {
-    const auto w = getWidth ();
-    const auto h = getHeight ();
+    const auto w = getWidth();
+    const auto h = getHeight();
     const auto truncated = [] (double x) { return static_cast<int> (x); };
 
-    refreshViewFlags ();
+    refreshViewFlags();
     browserLookAndFeel.setMenuFontHeight (static_cast<float> (h) / 45.0f * (metersOnly ? 27.0f : 21.0f));
 
     if (metersOnly)
@@ -379,7 +379,7 @@ void PresetBrowserComponent::resized ()
     presetBox.setVisible (true);
     const auto m = truncated (h * 0.025);
 
-    if (!dualMeters)
+    if (! dualMeters)
     {
         previousButton.setVisible (false);
         nextButton.setVisible (false);

@@ -28,10 +28,10 @@ public:
     };
 
     explicit PresetBrowserComponent (Processor& processorToUse);
-    ~PresetBrowserComponent () override;
+    ~PresetBrowserComponent() override;
 
     // Rescans the presets and rebuilds the menu.
-    void buildPresetMenu ();
+    void buildPresetMenu();
 
     // What a menu choice does; 0 (a dismissed menu) and unknown ids do nothing.
     void handlePresetMenuResult (int result);
@@ -41,13 +41,13 @@ public:
     void savePresetToChosenFile (const juce::File& chosen);
 
     // The arrows.
-    void stepToPreviousPreset ();
-    void stepToNextPreset ();
+    void stepToPreviousPreset();
+    void stepToNextPreset();
 
     // Takes the menu and button colours from the look-and-feel the browser inherits (the skin).
-    void applySkinColours ();
+    void applySkinColours();
 
-    void resized () override;
+    void resized() override;
 
     Processor& processor;
     juce::Label presetsLabel;
@@ -63,19 +63,19 @@ public:
     bool dualMeters = false;
 
 private:
-    void timerCallback () override;
+    void timerCallback() override;
     void buttonClicked (juce::Button*) override;
 
-    void showPresetMenu ();
-    void openLoadDialog ();
-    void openSaveDialog ();
-    void saveAsDefault ();
-    void resetToDefault ();
-    void copyToClipboard ();
-    void pasteFromClipboard ();
+    void showPresetMenu();
+    void openLoadDialog();
+    void openSaveDialog();
+    void saveAsDefault();
+    void resetToDefault();
+    void copyToClipboard();
+    void pasteFromClipboard();
     void loadListEntry (int index);
-    void showPresetName ();
-    void refreshViewFlags ();
+    void showPresetName();
+    void refreshViewFlags();
 
     bool menuShowing = false;
 

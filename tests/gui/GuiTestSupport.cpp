@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 
 #ifndef QARN_TEST_IMAGE_DIR
-#define QARN_TEST_IMAGE_DIR "test-images"
+    #define QARN_TEST_IMAGE_DIR "test-images"
 #endif
 
 namespace juce
@@ -14,12 +14,12 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace qarn::test
 {
-bool haveDisplay ()
+bool haveDisplay()
 {
-    return !juce::Desktop::getInstance ().getDisplays ().displays.isEmpty ();
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 }
 
-IgnoreXErrors::IgnoreXErrors ()
+IgnoreXErrors::IgnoreXErrors()
 {
     if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
         setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
@@ -27,7 +27,7 @@ IgnoreXErrors::IgnoreXErrors ()
         previous = setHandler ([] (void*, void*) { return 0; });
 }
 
-IgnoreXErrors::~IgnoreXErrors ()
+IgnoreXErrors::~IgnoreXErrors()
 {
     if (setHandler != nullptr)
         setHandler (previous);
@@ -39,10 +39,10 @@ void RepaintCounter::paint (juce::Graphics& g)
     component.paintEntireComponent (g, true);
 }
 
-bool RepaintCounter::invalidateAll ()
+bool RepaintCounter::invalidateAll()
 {
     ++requests;
-    requestedAreas.add (component.getLocalBounds ());
+    requestedAreas.add (component.getLocalBounds());
     return true;
 }
 
@@ -62,20 +62,20 @@ RepaintCounter& installRepaintCounter (juce::Component& component)
 
 void runMessageLoopFor (int milliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32)juce::jmax (0, milliseconds);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
     do
     {
         while (juce::dispatchNextMessageOnSystemQueue (true))
         {
         }
         juce::Thread::sleep (1);
-    } while (juce::Time::getMillisecondCounter () < end);
+    } while (juce::Time::getMillisecondCounter() < end);
 }
 
 juce::Image renderComponent (juce::Component& component, float scale)
 {
-    const auto w = juce::jmax (1, juce::roundToInt ((float)component.getWidth () * scale));
-    const auto h = juce::jmax (1, juce::roundToInt ((float)component.getHeight () * scale));
+    const auto w = juce::jmax (1, juce::roundToInt ((float) component.getWidth() * scale));
+    const auto h = juce::jmax (1, juce::roundToInt ((float) component.getHeight() * scale));
     juce::Image image (juce::Image::ARGB, w, h, true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
@@ -86,12 +86,12 @@ juce::Image renderComponent (juce::Component& component, float scale)
 juce::File writeTestImage (const juce::Image& image, const juce::String& name)
 {
     const auto folder = juce::File (QARN_TEST_IMAGE_DIR);
-    folder.createDirectory ();
+    folder.createDirectory();
     const auto file = folder.getChildFile (name.endsWithIgnoreCase (".png") ? name : name + ".png");
-    file.deleteFile ();
+    file.deleteFile();
     juce::FileOutputStream out (file);
-    if (out.openedOk ())
-        juce::PNGImageFormat ().writeImageToStream (image, out);
+    if (out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
     return file;
 }
 
@@ -102,28 +102,28 @@ void ContactSheet::add (const juce::Image& image, const juce::String& caption)
 
 juce::Image ContactSheet::build (juce::Colour background) const
 {
-    if (cells.empty ())
+    if (cells.empty())
         return juce::Image (juce::Image::ARGB, 1, 1, true);
 
     constexpr int pad = 8, captionHeight = 16;
     int cellW = 1, cellH = 1;
     for (const auto& [image, caption] : cells)
     {
-        cellW = juce::jmax (cellW, image.getWidth ());
-        cellH = juce::jmax (cellH, image.getHeight ());
+        cellW = juce::jmax (cellW, image.getWidth());
+        cellH = juce::jmax (cellH, image.getHeight());
     }
-    const auto columns = juce::jmax (1, juce::jmin (columnCount, (int)cells.size ()));
-    const auto rows = ((int)cells.size () + columns - 1) / columns;
+    const auto columns = juce::jmax (1, juce::jmin (columnCount, (int) cells.size()));
+    const auto rows = ((int) cells.size() + columns - 1) / columns;
     const auto stepX = cellW + pad, stepY = cellH + captionHeight + pad;
 
     juce::Image sheet (juce::Image::ARGB, columns * stepX + pad, rows * stepY + pad, true);
     juce::Graphics g (sheet);
     g.fillAll (background);
     g.setFont (13.0f);
-    for (size_t i = 0; i < cells.size (); ++i)
+    for (size_t i = 0; i < cells.size(); ++i)
     {
-        const auto x = pad + (int)(i % (size_t)columns) * stepX;
-        const auto y = pad + (int)(i / (size_t)columns) * stepY;
+        const auto x = pad + (int) (i % (size_t) columns) * stepX;
+        const auto y = pad + (int) (i / (size_t) columns) * stepY;
         g.setColour (juce::Colours::white);
         g.drawText (cells[i].second, x, y, cellW, captionHeight, juce::Justification::centredLeft, true);
         g.drawImageAt (cells[i].first, x, y + captionHeight);

@@ -17,19 +17,19 @@ public:
     explicit RepaintCounter (juce::Component& owner) : component (owner) {}
 
     void paint (juce::Graphics& g) override;
-    bool invalidateAll () override;
+    bool invalidateAll() override;
     bool invalidate (const juce::Rectangle<int>& area) override;
-    void releaseResources () override {}
+    void releaseResources() override {}
 
     int requests = 0;                        // repaint() calls, whole or partial
     int paints = 0;                          // times the component's paint ran through us
     juce::RectangleList<int> requestedAreas; // union of what was asked for since reset()
 
-    void reset () noexcept
+    void reset() noexcept
     {
         requests = 0;
         paints = 0;
-        requestedAreas.clear ();
+        requestedAreas.clear();
     }
 
 private:
@@ -50,7 +50,7 @@ juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
 juce::File writeTestImage (const juce::Image& image, const juce::String& name);
 
 // True when a display server is there (the tests that open windows run under Xvfb, see tests/e2e).
-bool haveDisplay ();
+bool haveDisplay();
 
 // A dialog or a menu is a real window on the display. On an Xvfb without a window manager some of
 // the atoms JUCE sets on a window do not exist; the program ignores the resulting X errors through
@@ -59,8 +59,8 @@ bool haveDisplay ();
 class IgnoreXErrors
 {
 public:
-    IgnoreXErrors ();
-    ~IgnoreXErrors ();
+    IgnoreXErrors();
+    ~IgnoreXErrors();
     IgnoreXErrors (const IgnoreXErrors&) = delete;
     IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
 
@@ -79,7 +79,7 @@ public:
 
     void add (const juce::Image& image, const juce::String& caption);
     juce::Image build (juce::Colour background = juce::Colour (0xff303030)) const;
-    juce::File write (const juce::String& name) const { return writeTestImage (build (), name); }
+    juce::File write (const juce::String& name) const { return writeTestImage (build(), name); }
 
 private:
     int columnCount;

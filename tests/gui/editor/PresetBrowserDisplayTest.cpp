@@ -15,22 +15,22 @@ using namespace qarn::test;
 namespace
 {
 #define SKIP_WITHOUT_DISPLAY()                                                                                         \
-    if (!haveDisplay ())                                                                                               \
-    GTEST_SKIP () << "needs a display"
+    if (! haveDisplay())                                                                                               \
+    GTEST_SKIP() << "needs a display"
 
 juce::String documentOf (Processor& p)
 {
-    juce::XmlElement xml (stateTagName ());
+    juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
-    return xml.toString ();
+    return xml.toString();
 }
 
-bool anyMenuShowing ()
+bool anyMenuShowing()
 {
 
-    for (int i = 0; i < juce::Desktop::getInstance ().getNumComponents (); ++i)
-        if (auto* c = juce::Desktop::getInstance ().getComponent (i);
-            c != nullptr && c->getName () == "menu" && c->isShowing ())
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i);
+            c != nullptr && c->getName() == "menu" && c->isShowing())
             return true;
     return false;
 }
@@ -38,7 +38,7 @@ bool anyMenuShowing ()
 
 TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefault)
 {
-    SKIP_WITHOUT_DISPLAY ();
+    SKIP_WITHOUT_DISPLAY();
     ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
@@ -51,7 +51,7 @@ TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefa
         processor.guiSize = 2;
         const auto copied = documentOf (processor);
         browser.handlePresetMenuResult (PresetBrowserComponent::copyToClipboardId);
-        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard (), copied);
+        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), copied);
 
         browser.handlePresetMenuResult (5); // a factory preset in between
         processor.guiSize = 4;
@@ -60,7 +60,7 @@ TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefa
         browser.presetButton.setButtonText ("stale");
         browser.handlePresetMenuResult (PresetBrowserComponent::pasteFromClipboardId);
         EXPECT_EQ (processor.presetName, name);
-        EXPECT_EQ (browser.presetButton.getButtonText (), name);
+        EXPECT_EQ (browser.presetButton.getButtonText(), name);
         EXPECT_EQ (processor.guiSize, juce::String (name) == "DEFAULT" ? 2 : 4);
         processor.guiSize = 2;
         EXPECT_EQ (documentOf (processor), copied);
@@ -80,7 +80,7 @@ TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefa
 
 TEST (PresetBrowserDisplay, MenuOpenedByAClickAndAnsweredLater)
 {
-    SKIP_WITHOUT_DISPLAY ();
+    SKIP_WITHOUT_DISPLAY();
     const IgnoreXErrors ignoreXErrors;
     ScopedUserHome home;
     Processor processor;
@@ -91,48 +91,48 @@ TEST (PresetBrowserDisplay, MenuOpenedByAClickAndAnsweredLater)
     // A menu stays open only while one of the program's windows has the focus.
     panel.setWantsKeyboardFocus (true);
     runMessageLoopFor (100);
-    panel.grabKeyboardFocus ();
+    panel.grabKeyboardFocus();
     runMessageLoopFor (100);
 
     auto browser = std::make_unique<PresetBrowserComponent> (processor);
     panel.addAndMakeVisible (*browser);
     browser->setBounds (0, 0, 300, 60);
 
-    browser->presetButton.triggerClick ();
+    browser->presetButton.triggerClick();
     runMessageLoopFor (200);
-    EXPECT_TRUE (anyMenuShowing ());
+    EXPECT_TRUE (anyMenuShowing());
 
     // Dismissed: nothing happens, and the menu can open again.
-    juce::PopupMenu::dismissAllActiveMenus ();
+    juce::PopupMenu::dismissAllActiveMenus();
     runMessageLoopFor (200);
-    EXPECT_FALSE (anyMenuShowing ());
+    EXPECT_FALSE (anyMenuShowing());
     EXPECT_EQ (processor.lastPresetNumber, -1);
 
     // Closed together with the browser (a host closing the editor): the menu goes away and its
     // late answer finds no browser.
-    browser->presetButton.triggerClick ();
+    browser->presetButton.triggerClick();
     runMessageLoopFor (200);
-    EXPECT_TRUE (anyMenuShowing ());
-    browser.reset ();
+    EXPECT_TRUE (anyMenuShowing());
+    browser.reset();
     runMessageLoopFor (200);
-    EXPECT_FALSE (anyMenuShowing ());
+    EXPECT_FALSE (anyMenuShowing());
     EXPECT_EQ (processor.lastPresetNumber, -1);
-    panel.removeFromDesktop ();
+    panel.removeFromDesktop();
 }
 
 TEST (PresetBrowserDisplay, SaveDialogMakesTheUserFolderAndMayOutliveNothing)
 {
-    SKIP_WITHOUT_DISPLAY ();
+    SKIP_WITHOUT_DISPLAY();
     const IgnoreXErrors ignoreXErrors;
     ScopedUserHome home;
     Processor processor;
-    const auto folder = home.configHome ().getChildFile ("Orvandell/QARN/UserPresets");
-    ASSERT_FALSE (folder.exists ());
+    const auto folder = home.configHome().getChildFile ("Orvandell/QARN/UserPresets");
+    ASSERT_FALSE (folder.exists());
 
     auto browser = std::make_unique<PresetBrowserComponent> (processor);
     browser->handlePresetMenuResult (PresetBrowserComponent::saveToFileId);
     runMessageLoopFor (100);
-    EXPECT_TRUE (folder.isDirectory ());
+    EXPECT_TRUE (folder.isDirectory());
     EXPECT_NE (browser->fileChooser, nullptr);
 
     // A new dialog replaces the open one; the browser closes the last one when it goes.
@@ -140,8 +140,8 @@ TEST (PresetBrowserDisplay, SaveDialogMakesTheUserFolderAndMayOutliveNothing)
     runMessageLoopFor (100);
     EXPECT_NE (browser->fileChooser, nullptr);
     const auto before = documentOf (processor);
-    browser.reset ();
+    browser.reset();
     runMessageLoopFor (200);
     EXPECT_EQ (documentOf (processor), before);
-    EXPECT_EQ (juce::ModalComponentManager::getInstance ()->getNumModalComponents (), 0);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }

@@ -45,7 +45,7 @@ const LayoutCase layoutCases[]{
 
 juce::Rectangle<int> shownBounds (const juce::Component& c)
 {
-    return c.isVisible () ? c.getBounds () : juce::Rectangle<int> ();
+    return c.isVisible() ? c.getBounds() : juce::Rectangle<int>();
 }
 } // namespace
 
@@ -62,11 +62,11 @@ TEST (PresetBrowserLayout, PlacesItsPartsPerView)
 
         EXPECT_EQ (shownBounds (browser.presetBox), c.box);
         EXPECT_EQ (shownBounds (browser.presetButton), c.button);
-        EXPECT_TRUE (browser.presetButton.isVisible ());
+        EXPECT_TRUE (browser.presetButton.isVisible());
         EXPECT_EQ (shownBounds (browser.presetsLabel), c.label);
         EXPECT_EQ (shownBounds (browser.previousButton), c.previous);
         EXPECT_EQ (shownBounds (browser.nextButton), c.next);
-        EXPECT_FLOAT_EQ (browser.browserLookAndFeel.getMenuFontHeight (), c.menuFontHeight);
+        EXPECT_FLOAT_EQ (browser.browserLookAndFeel.getMenuFontHeight(), c.menuFontHeight);
         EXPECT_EQ (browser.metersOnly, c.metersOnly);
         EXPECT_EQ (browser.dualMeters, c.dual);
     }
@@ -92,15 +92,15 @@ TEST (PresetBrowserLayout, MenuAndButtonColoursFollowTheInheritedSkin)
     {
         SCOPED_TRACE (c.skin);
         panel.setLookAndFeel (&skins[c.skin]);
-        browser.applySkinColours ();
+        browser.applySkinColours();
         const auto& lf = browser.browserLookAndFeel;
-        EXPECT_EQ (lf.findColour (juce::TextButton::textColourOffId).getARGB (), c.text);
-        EXPECT_EQ (browser.presetButton.findColour (juce::TextButton::textColourOffId).getARGB (), c.text);
-        EXPECT_EQ (lf.findColour (juce::PopupMenu::backgroundColourId).getARGB (), c.background);
-        EXPECT_EQ (lf.findColour (juce::PopupMenu::textColourId).getARGB (), c.text);
-        EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB (), c.text);
-        EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedTextColourId).getARGB (), c.background);
-        EXPECT_EQ (lf.findColour (juce::PopupMenu::headerTextColourId).getARGB (), c.text);
+        EXPECT_EQ (lf.findColour (juce::TextButton::textColourOffId).getARGB(), c.text);
+        EXPECT_EQ (browser.presetButton.findColour (juce::TextButton::textColourOffId).getARGB(), c.text);
+        EXPECT_EQ (lf.findColour (juce::PopupMenu::backgroundColourId).getARGB(), c.background);
+        EXPECT_EQ (lf.findColour (juce::PopupMenu::textColourId).getARGB(), c.text);
+        EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB(), c.text);
+        EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedTextColourId).getARGB(), c.background);
+        EXPECT_EQ (lf.findColour (juce::PopupMenu::headerTextColourId).getARGB(), c.text);
     }
     panel.setLookAndFeel (nullptr);
 }

@@ -20,13 +20,13 @@ const char* const factoryNames[]{"Standard VU", "PPM Type I - DIN", "Standard RM
 
 juce::File userPresetFolder (const ScopedUserHome& home)
 {
-    return home.configHome ().getChildFile ("Orvandell/QARN/UserPresets");
+    return home.configHome().getChildFile ("Orvandell/QARN/UserPresets");
 }
 
 void writePreset (const juce::File& file, const juce::String& presetName, const char* tag = "OrvandellQARN",
                   const juce::String& extra = {})
 {
-    ASSERT_TRUE (file.getParentDirectory ().createDirectory ().wasOk ());
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<" + juce::String (tag) +
                                        " presetname=\"" + presetName + "\" TrimL=\"-7.5\" " + extra + "/>\r\n"));
 }
@@ -34,10 +34,10 @@ void writePreset (const juce::File& file, const juce::String& presetName, const 
 // The state as a preset document, without the name.
 juce::String documentOf (Processor& p)
 {
-    juce::XmlElement xml (stateTagName ());
+    juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
     xml.removeAttribute ("presetname");
-    return xml.toString ();
+    return xml.toString();
 }
 
 // Every file under a folder, as paths.
@@ -46,16 +46,16 @@ juce::StringArray listing (const juce::File& folder)
     juce::StringArray paths;
     for (const auto& f :
          folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
-        paths.add (f.getFullPathName ());
+        paths.add (f.getFullPathName());
     paths.sort (false);
     return paths;
 }
 
-juce::StringArray rootListing ()
+juce::StringArray rootListing()
 {
     juce::StringArray paths;
     for (const auto& f : juce::File ("/").findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-        paths.add (f.getFullPathName ());
+        paths.add (f.getFullPathName());
     paths.sort (false);
     return paths;
 }
@@ -71,16 +71,16 @@ struct MenuEntry
 std::optional<std::vector<MenuEntry>> subMenu (const juce::PopupMenu& menu, const juce::String& name,
                                                bool* enabled = nullptr)
 {
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next ();)
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
-        const auto& item = it.getItem ();
+        const auto& item = it.getItem();
         if (item.subMenu == nullptr || item.text != name)
             continue;
         if (enabled != nullptr)
             *enabled = item.isEnabled;
         std::vector<MenuEntry> entries;
-        for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next ();)
-            entries.push_back ({sub.getItem ().itemID, sub.getItem ().text, sub.getItem ().isEnabled});
+        for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
+            entries.push_back ({sub.getItem().itemID, sub.getItem().text, sub.getItem().isEnabled});
         return entries;
     }
     return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<std::vector<MenuEntry>> subMenu (const juce::PopupMenu& menu, cons
 
 void click (juce::Button& button)
 {
-    button.triggerClick ();
+    button.triggerClick();
     runMessageLoopFor (20);
 }
 } // namespace
@@ -99,12 +99,12 @@ TEST (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
     ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
-    browser.buildPresetMenu ();
+    browser.buildPresetMenu();
 
     // The top level, in order.
     std::vector<std::pair<juce::String, int>> top;
-    for (juce::PopupMenu::MenuItemIterator it (browser.presetMenu); it.next ();)
-        top.emplace_back (it.getItem ().isSeparator ? "-" : it.getItem ().text, it.getItem ().itemID);
+    for (juce::PopupMenu::MenuItemIterator it (browser.presetMenu); it.next();)
+        top.emplace_back (it.getItem().isSeparator ? "-" : it.getItem().text, it.getItem().itemID);
     const std::vector<std::pair<juce::String, int>> expectedTop{{"load", 0},
                                                                 {"save", 0},
                                                                 {"-", 0},
@@ -120,8 +120,8 @@ TEST (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
     const auto load = subMenu (browser.presetMenu, "load");
     const auto save = subMenu (browser.presetMenu, "save");
     ASSERT_TRUE (load && save);
-    ASSERT_EQ (load->size (), 2u);
-    ASSERT_EQ (save->size (), 2u);
+    ASSERT_EQ (load->size(), 2u);
+    ASSERT_EQ (save->size(), 2u);
     EXPECT_EQ ((*load)[0].id, -10);
     EXPECT_EQ ((*load)[0].text, "from file...");
     EXPECT_EQ ((*load)[1].id, -11);
@@ -134,13 +134,13 @@ TEST (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
     const auto metering = subMenu (browser.presetMenu, "Metering");
     const auto mixing = subMenu (browser.presetMenu, "Mixing");
     ASSERT_TRUE (metering && mixing);
-    ASSERT_EQ (metering->size (), 7u);
+    ASSERT_EQ (metering->size(), 7u);
     for (int i = 0; i < 7; ++i)
     {
         EXPECT_EQ ((*metering)[static_cast<size_t> (i)].id, i + 1);
         EXPECT_EQ ((*metering)[static_cast<size_t> (i)].text, factoryNames[i]);
     }
-    ASSERT_EQ (mixing->size (), 1u);
+    ASSERT_EQ (mixing->size(), 1u);
     EXPECT_EQ ((*mixing)[0].id, 8);
     EXPECT_EQ ((*mixing)[0].text, factoryNames[7]);
 
@@ -148,7 +148,7 @@ TEST (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
     bool userEnabled = true;
     const auto user = subMenu (browser.presetMenu, "USER", &userEnabled);
     ASSERT_TRUE (user);
-    EXPECT_TRUE (user->empty ());
+    EXPECT_TRUE (user->empty());
     EXPECT_FALSE (userEnabled);
 }
 
@@ -164,13 +164,13 @@ TEST (PresetBrowserMenu, ListsUserPresetsFromId9InTheStoresOrderAndRescansOnEach
     ASSERT_TRUE (folder.getChildFile ("notes.txt").replaceWithText ("not a preset"));
 
     // Added on disk after the browser was made: the next build finds them.
-    browser.buildPresetMenu ();
+    browser.buildPresetMenu();
     bool userEnabled = false;
     const auto user = subMenu (browser.presetMenu, "USER", &userEnabled);
     ASSERT_TRUE (user);
     EXPECT_TRUE (userEnabled);
-    ASSERT_EQ (user->size (), 2u);
-    ASSERT_EQ (processor.userPresetNames.size (), 2);
+    ASSERT_EQ (user->size(), 2u);
+    ASSERT_EQ (processor.userPresetNames.size(), 2);
     for (size_t j = 0; j < 2; ++j)
     {
         EXPECT_EQ ((*user)[j].id, static_cast<int> (j) + 9);
@@ -182,8 +182,8 @@ TEST (PresetBrowserMenu, ListsUserPresetsFromId9InTheStoresOrderAndRescansOnEach
     browser.handlePresetMenuResult (10);
     EXPECT_EQ (processor.lastPresetNumber, 9);
     EXPECT_EQ (processor.presetName, processor.userPresetNames[1] + " inside");
-    EXPECT_EQ (browser.presetButton.getButtonText (), processor.presetName);
-    EXPECT_FLOAT_EQ (processor.trimL->get (), -7.5f);
+    EXPECT_EQ (browser.presetButton.getButtonText(), processor.presetName);
+    EXPECT_FLOAT_EQ (processor.trimL->get(), -7.5f);
 
     // A factory preset by its id.
     browser.handlePresetMenuResult (3);
@@ -191,11 +191,11 @@ TEST (PresetBrowserMenu, ListsUserPresetsFromId9InTheStoresOrderAndRescansOnEach
     EXPECT_EQ (processor.presetName, factoryNames[2]);
 
     // Deleted on disk: gone from the next menu, and the group is disabled again.
-    folder.deleteRecursively ();
-    browser.buildPresetMenu ();
+    folder.deleteRecursively();
+    browser.buildPresetMenu();
     const auto none = subMenu (browser.presetMenu, "USER", &userEnabled);
     ASSERT_TRUE (none);
-    EXPECT_TRUE (none->empty ());
+    EXPECT_TRUE (none->empty());
     EXPECT_FALSE (userEnabled);
 }
 
@@ -208,7 +208,7 @@ TEST (PresetBrowserMenu, DismissedMenuAndUnknownIdsDoNothing)
     processor.lastPresetNumber = 4;
     const StateSnapshot before (processor);
 
-    for (int result : {0, -1, -12, -17, 9, 1000, std::numeric_limits<int>::min ()})
+    for (int result : {0, -1, -12, -17, 9, 1000, std::numeric_limits<int>::min()})
     {
         browser.handlePresetMenuResult (result);
         EXPECT_EQ (StateSnapshot (processor), before) << result;
@@ -251,7 +251,7 @@ TEST (PresetBrowserStepping, ArrowsStepWithoutWrapAroundAndNeverReadPastTheList)
 
         Processor processor;
         PresetBrowserComponent browser (processor);
-        ASSERT_EQ (processor.presetList.size (), 8 + c.userPresets);
+        ASSERT_EQ (processor.presetList.size(), 8 + c.userPresets);
 
         processor.presetName = "Before";
         processor.trimL->setValueNotifyingHost (processor.trimL->convertTo0to1 (5.0f));
@@ -269,7 +269,7 @@ TEST (PresetBrowserStepping, ArrowsStepWithoutWrapAroundAndNeverReadPastTheList)
         else
         {
             EXPECT_EQ (processor.presetName, c.loaded);
-            EXPECT_EQ (browser.presetButton.getButtonText (), c.loaded);
+            EXPECT_EQ (browser.presetButton.getButtonText(), c.loaded);
             EXPECT_NE (documentOf (processor), before);
         }
     }
@@ -288,14 +288,14 @@ TEST (PresetBrowserSave, SavedPresetReadsBackIsListedAndBecomesCurrent)
         processor.lastPresetNumber = 2;
 
         const auto folder = userPresetFolder (home);
-        ASSERT_TRUE (folder.createDirectory ().wasOk ());
+        ASSERT_TRUE (folder.createDirectory().wasOk());
         writePreset (folder.getChildFile ("Another.xml"), "Another");
         browser.savePresetToChosenFile (folder.getChildFile (typed));
 
         const auto file = folder.getChildFile ("My Meter.xml");
-        ASSERT_TRUE (file.existsAsFile ());
+        ASSERT_TRUE (file.existsAsFile());
         EXPECT_EQ (processor.presetName, "My Meter");
-        EXPECT_EQ (browser.presetButton.getButtonText (), "My Meter");
+        EXPECT_EQ (browser.presetButton.getButtonText(), "My Meter");
 
         // The file holds this state under the new name.
         Processor reader;
@@ -307,7 +307,7 @@ TEST (PresetBrowserSave, SavedPresetReadsBackIsListedAndBecomesCurrent)
         EXPECT_EQ (processor.userPresetNames, juce::StringArray ({"Another", "My Meter"}));
         const auto user = subMenu (browser.presetMenu, "USER");
         ASSERT_TRUE (user);
-        ASSERT_EQ (user->size (), 2u);
+        ASSERT_EQ (user->size(), 2u);
         EXPECT_EQ ((*user)[1].text, "My Meter");
         EXPECT_EQ (processor.lastPresetNumber, 9);
         click (browser.previousButton);
@@ -321,7 +321,7 @@ TEST (PresetBrowserSave, ANameThatRepeatsAFactoryNameWinsOverIt)
     ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
-    ASSERT_TRUE (userPresetFolder (home).createDirectory ().wasOk ());
+    ASSERT_TRUE (userPresetFolder (home).createDirectory().wasOk());
     browser.savePresetToChosenFile (userPresetFolder (home).getChildFile ("Standard VU.xml"));
     EXPECT_EQ (processor.presetName, "Standard VU");
     EXPECT_EQ (processor.lastPresetNumber, 8);
@@ -334,11 +334,11 @@ TEST (PresetBrowserSave, AnotherExtensionIsKeptSoNoOtherFileIsReplaced)
     PresetBrowserComponent browser (processor);
     const auto folder = userPresetFolder (home);
     writePreset (folder.getChildFile ("Mix v1.xml"), "Mix v1");
-    const auto untouched = folder.getChildFile ("Mix v1.xml").loadFileAsString ();
+    const auto untouched = folder.getChildFile ("Mix v1.xml").loadFileAsString();
 
     browser.savePresetToChosenFile (folder.getChildFile ("Mix v1.2"));
-    EXPECT_TRUE (folder.getChildFile ("Mix v1.2.xml").existsAsFile ());
-    EXPECT_EQ (folder.getChildFile ("Mix v1.xml").loadFileAsString (), untouched);
+    EXPECT_TRUE (folder.getChildFile ("Mix v1.2.xml").existsAsFile());
+    EXPECT_EQ (folder.getChildFile ("Mix v1.xml").loadFileAsString(), untouched);
     EXPECT_EQ (processor.presetName, "Mix v1.2");
 }
 
@@ -350,24 +350,24 @@ TEST (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
         std::function<juce::File (const juce::File& folder)> chosen;
     };
     const Case cases[]{
-        {"cancelled", [] (const juce::File&) { return juce::File (); }},
+        {"cancelled", [] (const juce::File&) { return juce::File(); }},
         {"target is a folder",
          [] (const juce::File& folder)
          {
              const auto target = folder.getChildFile ("Blocked.xml");
-             target.createDirectory ();
+             target.createDirectory();
              return target;
          }},
         {"folder is missing", [] (const juce::File& folder) { return folder.getChildFile ("gone/Lost.xml"); }},
     };
 
-    const auto rootBefore = rootListing ();
+    const auto rootBefore = rootListing();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         ScopedUserHome home;
         const auto folder = userPresetFolder (home);
-        ASSERT_TRUE (folder.createDirectory ().wasOk ());
+        ASSERT_TRUE (folder.createDirectory().wasOk());
         writePreset (folder.getChildFile ("Kept.xml"), "Kept");
 
         Processor processor;
@@ -377,15 +377,15 @@ TEST (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
         browser.presetButton.setButtonText ("Unsaved");
         const auto chosen = c.chosen (folder);
         const StateSnapshot before (processor);
-        const auto filesBefore = listing (home.home ());
+        const auto filesBefore = listing (home.home());
 
         browser.savePresetToChosenFile (chosen);
 
         EXPECT_EQ (StateSnapshot (processor), before);
-        EXPECT_EQ (browser.presetButton.getButtonText (), "Unsaved");
-        EXPECT_EQ (listing (home.home ()), filesBefore);
+        EXPECT_EQ (browser.presetButton.getButtonText(), "Unsaved");
+        EXPECT_EQ (listing (home.home()), filesBefore);
     }
-    EXPECT_EQ (rootListing (), rootBefore);
+    EXPECT_EQ (rootListing(), rootBefore);
 }
 
 //==============================================================================
@@ -401,18 +401,18 @@ TEST (PresetBrowserDefaults, SaveAsDefaultWritesTheSizeAndResetRestoresIt)
 
     browser.handlePresetMenuResult (PresetBrowserComponent::saveAsDefaultId);
 
-    const auto file = home.configHome ().getChildFile ("Orvandell/QARN/default.xml");
-    ASSERT_TRUE (file.existsAsFile ());
+    const auto file = home.configHome().getChildFile ("Orvandell/QARN/default.xml");
+    ASSERT_TRUE (file.existsAsFile());
     const auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getTagName (), "OrvandellQARN");
+    EXPECT_EQ (xml->getTagName(), "OrvandellQARN");
     EXPECT_EQ (xml->getStringAttribute ("presetname"), "DEFAULT");
     EXPECT_EQ (xml->getStringAttribute ("GUIsize"), "1");
     EXPECT_EQ (xml->getStringAttribute ("Skin"), "6");
     EXPECT_EQ (processor.presetName, "DEFAULT");
     // The button follows on the next tick.
     runMessageLoopFor (250);
-    EXPECT_EQ (browser.presetButton.getButtonText (), "DEFAULT");
+    EXPECT_EQ (browser.presetButton.getButtonText(), "DEFAULT");
 
     // Change everything, then reset.
     processor.guiSize = 4;
@@ -433,29 +433,29 @@ TEST (PresetBrowserDefaults, SaveAsDefaultWritesTheSizeAndResetRestoresIt)
 TEST (PresetBrowserDefaults, FailedSaveAsDefaultKeepsNameAndState)
 {
     ScopedUserHome home;
-    const auto blocked = home.configHome ().getChildFile ("Orvandell/QARN/default.xml");
-    ASSERT_TRUE (blocked.createDirectory ().wasOk ());
+    const auto blocked = home.configHome().getChildFile ("Orvandell/QARN/default.xml");
+    ASSERT_TRUE (blocked.createDirectory().wasOk());
 
     Processor processor;
     PresetBrowserComponent browser (processor);
     processor.presetName = "Working";
     processor.guiSize = 1;
     const StateSnapshot before (processor);
-    const auto filesBefore = listing (home.home ());
+    const auto filesBefore = listing (home.home());
 
     browser.handlePresetMenuResult (PresetBrowserComponent::saveAsDefaultId);
     EXPECT_EQ (StateSnapshot (processor), before);
-    EXPECT_EQ (listing (home.home ()), filesBefore);
+    EXPECT_EQ (listing (home.home()), filesBefore);
     runMessageLoopFor (250);
-    EXPECT_EQ (browser.presetButton.getButtonText (), "Working");
+    EXPECT_EQ (browser.presetButton.getButtonText(), "Working");
 }
 
 //==============================================================================
 TEST (PresetBrowserLoad, BadFilesChangeNothingAndAGoodOneLoads)
 {
     ScopedUserHome home;
-    const auto folder = home.home ().getChildFile ("presets");
-    ASSERT_TRUE (folder.createDirectory ().wasOk ());
+    const auto folder = home.home().getChildFile ("presets");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
     ASSERT_TRUE (folder.getChildFile ("noise.xml").replaceWithText ("this is no XML at all"));
     writePreset (folder.getChildFile ("foreign.xml"), "Foreign", "SomeOtherPlugin");
     writePreset (folder.getChildFile ("deluxe.xml"), "From Deluxe", "OrvandellQARNdeluxe", "MeterType=\"5\"");
@@ -471,16 +471,16 @@ TEST (PresetBrowserLoad, BadFilesChangeNothingAndAGoodOneLoads)
     {
         SCOPED_TRACE (bad);
         browser.presetButton.setButtonText ("stale");
-        browser.loadPresetFromChosenFile (*bad == 0 ? juce::File () : folder.getChildFile (bad));
+        browser.loadPresetFromChosenFile (*bad == 0 ? juce::File() : folder.getChildFile (bad));
         EXPECT_EQ (StateSnapshot (processor), before);
-        EXPECT_EQ (browser.presetButton.getButtonText (), "Unchanged");
+        EXPECT_EQ (browser.presetButton.getButtonText(), "Unchanged");
     }
 
     browser.loadPresetFromChosenFile (folder.getChildFile ("deluxe.xml"));
     EXPECT_EQ (processor.presetName, "From Deluxe");
     EXPECT_EQ (processor.meterType, meterTypeRMS);
-    EXPECT_FLOAT_EQ (processor.trimL->get (), -7.5f);
-    EXPECT_EQ (browser.presetButton.getButtonText (), "From Deluxe");
+    EXPECT_FLOAT_EQ (processor.trimL->get(), -7.5f);
+    EXPECT_EQ (browser.presetButton.getButtonText(), "From Deluxe");
     EXPECT_EQ (processor.lastPresetNumber, 2);
 
     // A name typed without extension loads the file with it.
