@@ -14,25 +14,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace qarn::test
 {
-bool haveDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
-
-IgnoreXErrors::IgnoreXErrors()
-{
-    if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
-        setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
-    if (setHandler != nullptr)
-        previous = setHandler ([] (void*, void*) { return 0; });
-}
-
-IgnoreXErrors::~IgnoreXErrors()
-{
-    if (setHandler != nullptr)
-        setHandler (previous);
-}
-
 void RepaintCounter::paint (juce::Graphics& g)
 {
     ++paints;

@@ -49,28 +49,6 @@ juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
 // Where tests put the pictures they draw: <build>/test-images/<name>.png. Returns the file.
 juce::File writeTestImage (const juce::Image& image, const juce::String& name);
 
-// True when a display server is there (the tests that open windows run under Xvfb, see tests/e2e).
-bool haveDisplay();
-
-// A dialog or a menu is a real window on the display. On an Xvfb without a window manager some of
-// the atoms JUCE sets on a window do not exist; the program ignores the resulting X errors through
-// JUCE's handler, which a test process lacks (Xlib's default one exits). Hold one while such
-// windows come and go.
-class IgnoreXErrors
-{
-public:
-    IgnoreXErrors();
-    ~IgnoreXErrors();
-    IgnoreXErrors (const IgnoreXErrors&) = delete;
-    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
-
-private:
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    SetHandler setHandler = nullptr;
-    Handler previous = nullptr;
-};
-
 // A grid of labelled cells written as one PNG into the same folder.
 class ContactSheet
 {
