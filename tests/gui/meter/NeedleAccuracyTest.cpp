@@ -350,12 +350,13 @@ double ringEndAngle (const juce::Image& image, float ringScale, float zoom)
 {
     const double s = ringScale * zoom;
     const double cx = 400.0 * s, cy = (111.0 + 688.86 / 2) * s, rx = 387.0 * 0.97 * s, ry = 688.86 / 2 * 0.97 * s;
-    const auto alphaAt = [&] (double angle) {
+    const auto alphaAt = [&] (double angle)
+    {
         const auto x = cx + rx * std::sin (angle), y = cy - ry * std::cos (angle);
-        const auto px = (int) x, py = (int) y;
-        if (px < 0 || py < 0 || px >= image.getWidth() || py >= image.getHeight())
+        const auto px = (int)x, py = (int)y;
+        if (px < 0 || py < 0 || px >= image.getWidth () || py >= image.getHeight ())
             return 0.0;
-        return (double) image.getPixelAt (px, py).getAlpha();
+        return (double)image.getPixelAt (px, py).getAlpha ();
     };
     constexpr double step = 0.0005;
     for (double angle = 0.985; angle > -0.985; angle -= step)
@@ -378,35 +379,38 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
     {
         int compensation;
         float reference, peakOffset, printedShift;
-    } pairs[] = { { 0, 2, 4, 0 }, { 1, 2, 4, 0 }, { 2, 10, 0, 12 }, { 3, 12, 0, 14 }, { 4, 18, 0, 20 } };
-    const int offsets[] = { -42, -30, -22, -18, -14, -10, -6, -2, 2 };
+    } pairs[] = {{0, 2, 4, 0}, {1, 2, 4, 0}, {2, 10, 0, 12}, {3, 12, 0, 14}, {4, 18, 0, 20}};
+    const int offsets[] = {-42, -30, -22, -18, -14, -10, -6, -2, 2};
     constexpr float zoom = 4.0f;
 
     struct Placement
     {
         juce::String name;
         juce::Point<double> ringOrigin, scaleOrigin; // in pixels
-        float ringScale, faceScale;                 // pixels per reference unit
+        float ringScale, faceScale;                  // pixels per reference unit
         int ringWidth, ringHeight;
         double tolerance;
     };
-    std::vector<Placement> placements { { "reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015 } };
-    for (const auto sizeIndex : { 0, 2, 5 })
+    std::vector<Placement> placements{{"reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015}};
+    for (const auto sizeIndex : {0, 2, 5})
     {
         const EditorLayout layout (guiScaleFactors[sizeIndex]);
         const auto g = layout.guiScale;
-        placements.push_back ({ guiSizeNames[sizeIndex],
-                                { (double) (S (50, g) + S (33, g)), (double) (S (118, g) + S (30, g)) },
-                                layout.scaleOrigin.toDouble(), g * 0.985f * 0.661f, layout.pixelsPerUnit(),
-                                S (594, g), S (296, g), 0.02 });
+        placements.push_back ({guiSizeNames[sizeIndex],
+                               {(double)(S (50, g) + S (33, g)), (double)(S (118, g) + S (30, g))},
+                               layout.scaleOrigin.toDouble (),
+                               g * 0.985f * 0.661f,
+                               layout.pixelsPerUnit (),
+                               S (594, g),
+                               S (296, g),
+                               0.02});
     }
 
     for (const auto& place : placements)
     {
         double worst = 0.0;
         const double s = place.ringScale;
-        const double cx = 400.0 * s, cy = (111.0 + 688.86 / 2) * s, rx = 387.0 * 0.97 * s,
-                     ry = 688.86 / 2 * 0.97 * s;
+        const double cx = 400.0 * s, cy = (111.0 + 688.86 / 2) * s, rx = 387.0 * 0.97 * s, ry = 688.86 / 2 * 0.97 * s;
 
         for (const auto& pair : pairs)
         {
@@ -418,15 +422,15 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
                 ring.scaleReference = pair.reference;
                 ring.peakOffset = pair.peakOffset;
                 ring.rmsCompensation = pair.compensation;
-                const auto printed = pair.reference + (float) offsets[k];
+                const auto printed = pair.reference + (float)offsets[k];
                 ring.setPeakValue (std::pow (10.0f, (printed - pair.printedShift) / 20.0f));
                 const auto measured = ringEndAngle (renderComponent (ring, zoom), place.ringScale, zoom);
 
                 // The printed tick's middle, seen from the centre of the ring's ellipse.
-                const auto u = (double) k * 0.125 * 1.7584074 - 2.45;
+                const auto u = (double)k * 0.125 * 1.7584074 - 2.45;
                 const auto middle = juce::Point<double> (400 + (424.35 + 468) / 2 * std::cos (u),
                                                          (531 + 540) / 2.0 + (424.35 + 468) / 2 * std::sin (u));
-                const auto tick = place.scaleOrigin + middle * (double) place.faceScale - place.ringOrigin;
+                const auto tick = place.scaleOrigin + middle * (double)place.faceScale - place.ringOrigin;
                 const auto expected = std::atan2 ((tick.x - cx) / rx, -(tick.y - cy) / ry);
 
                 EXPECT_NEAR (measured, expected, place.tolerance)
@@ -434,6 +438,6 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
                 worst = std::max (worst, std::abs (measured - expected));
             }
         }
-        std::printf ("peak ring on %s: worst angle error %.4f rad\n", place.name.toRawUTF8(), worst);
+        std::printf ("peak ring on %s: worst angle error %.4f rad\n", place.name.toRawUTF8 (), worst);
     }
 }
