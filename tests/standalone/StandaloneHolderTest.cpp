@@ -194,8 +194,6 @@ TEST (StandaloneHolder, DeviceSetupThatJuceCannotReadSafelyGivesTheDefaultDevice
     const auto stored = settings.getValue (StandalonePluginHolder::audioSetupKey);
     ASSERT_TRUE (stored.endsWith ("/>")) << stored;
     const auto withInstruction = stored.dropLastCharacters (2) + "><?x?>y</DEVICESETUP>";
-    // JUCE's parser never returns from this one.
-    ASSERT_FALSE (SafeXml::isWithinBounds (withInstruction));
 
     struct Case
     {
@@ -203,12 +201,17 @@ TEST (StandaloneHolder, DeviceSetupThatJuceCannotReadSafelyGivesTheDefaultDevice
         int inputs;
     };
     const Case cases[] = { { stored, 1 },
-                           { withInstruction, 2 },
                            { stored.replace ("/>", " audioDeviceBufferSize=\"-2147483648\"/>"), 2 },
-                           { stored.replace ("/>", " audioDeviceRate=\"1e99999999999\"/>"), 2 } };
+                           { stored.replace ("/>", " audioDeviceRate=\"1e99999999999\"/>"), 2 },
+                           { withInstruction, 2 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
+        // JUCE's parser never returns from a text with an instruction inside the element.
+        if (c.text == withInstruction)
+        {
+            ASSERT_FALSE (SafeXml::isWithinBounds (withInstruction));
+        }
         settings.setValue (StandalonePluginHolder::audioSetupKey, c.text);
         auto holder = makeHolder (&settings);
         EXPECT_TRUE (deviceOf (*holder).isPlaying());
