@@ -12,22 +12,22 @@ ComboBox_Orvandell::ComboBox_Orvandell (const juce::String& newName) : juce::Com
 
 void ComboBox_Orvandell::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isLeftButtonDown())
-        showPopup();
-    else if (e.mods.isRightButtonDown())
-        stepSelection (e.mods.isAltDown() ? -1 : 1);
+    if (e.mods.isLeftButtonDown ())
+        showPopup ();
+    else if (e.mods.isRightButtonDown ())
+        stepSelection (e.mods.isAltDown () ? -1 : 1);
 }
 
 void ComboBox_Orvandell::stepSelection (int direction)
 {
-    const auto count = getNumItems();
+    const auto count = getNumItems ();
     if (count == 0)
     {
         setSelectedId (0, juce::sendNotificationAsync);
         return;
     }
 
-    const auto index = getSelectedItemIndex();
+    const auto index = getSelectedItemIndex ();
     int next = 0;
     if (direction > 0)
         next = (index < 0 || index >= count - 1) ? 0 : index + 1;
@@ -37,13 +37,14 @@ void ComboBox_Orvandell::stepSelection (int direction)
     setSelectedId (getItemId (next), juce::sendNotificationAsync);
 }
 
-ComboBox_Int::ComboBox_Int (IndexSource target) : ComboBox_Orvandell (juce::String()), WidgetBinding<IndexSource> (target)
+ComboBox_Int::ComboBox_Int (IndexSource target)
+    : ComboBox_Orvandell (juce::String ()), WidgetBinding<IndexSource> (target)
 {
-    startPolling();
-    pull();
+    startPolling ();
+    pull ();
 }
 
 void ComboBox_Int::valueChanged (juce::Value&)
 {
-    push (getSelectedItemIndex());
+    push (getSelectedItemIndex ());
 }

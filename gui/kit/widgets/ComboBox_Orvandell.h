@@ -34,7 +34,7 @@ public:
     void valueChanged (juce::Value&) override;
 
 private:
-    int shownValue() override { return getSelectedItemIndex(); }
+    int shownValue () override { return getSelectedItemIndex (); }
     void showValue (const int& index) override { setSelectedId (getItemId (index), juce::dontSendNotification); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBox_Int)

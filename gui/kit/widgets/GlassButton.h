@@ -19,7 +19,7 @@ public:
     // The skin index 0-7: picks the artwork row and, for 0-7, the shape (4 embossed, 5-7 flat,
     // else image). Fetches the images again for the current imageForm.
     void setType (int type);
-    int getType() const noexcept { return glassType; }
+    int getType () const noexcept { return glassType; }
 
     void setTexts (const juce::String& mainText, const juce::String& subText);
 
@@ -31,9 +31,9 @@ public:
     // Owners write these after construction (call setType after changing imageForm).
     juce::Image onImage, offImage;
     juce::String mainText, subText;
-    int shape = glassShapeImage;    // GlassShape
+    int shape = glassShapeImage;     // GlassShape
     int imageForm = glassFormSquare; // GlassImageForm
-    int symbol = glassSymbolText;   // GlassSymbol
+    int symbol = glassSymbolText;    // GlassSymbol
     int glassType = 0;
     float cornerFactor = 0.1f; // derived from imageForm on every paint
     float fontFactor = 0.2f;   // text height relative to the button height

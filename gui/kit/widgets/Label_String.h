@@ -14,12 +14,12 @@ public:
 protected:
     // The user's edit is stored at once, so that a tick between the edit and the text-change
     // notification cannot put the old string back.
-    void textWasEdited() override { storeText(); }
+    void textWasEdited () override { storeText (); }
 
 private:
-    void valueChanged (juce::Value&) override { storeText(); } // one message-loop turn after any text change
-    void storeText();
-    juce::String shownValue() override { return getText(); }
+    void valueChanged (juce::Value&) override { storeText (); } // one message-loop turn after any text change
+    void storeText ();
+    juce::String shownValue () override { return getText (); }
     void showValue (const juce::String& text) override { setText (text, juce::dontSendNotification); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Label_String)

@@ -11,8 +11,7 @@ public:
     const juce::Image& at (int w, int h);
 
     // Fills the path with the stretched overlay, tiled from (anchorX, anchorY), at that opacity.
-    void fill (juce::Graphics& g, const juce::Path& path, int w, int h, float anchorX, float anchorY,
-               float opacity);
+    void fill (juce::Graphics& g, const juce::Path& path, int w, int h, float anchorX, float anchorY, float opacity);
 
 private:
     juce::Image scaled;

@@ -12,14 +12,14 @@ void makeToggleWithoutFocus (juce::Button& button)
 }
 } // namespace
 
-TextButton_Orvandell::TextButton_Orvandell() : juce::TextButton ({}, {})
+TextButton_Orvandell::TextButton_Orvandell () : juce::TextButton ({}, {})
 {
     makeToggleWithoutFocus (*this);
 }
 
-std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell()
+std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell ()
 {
-    return std::make_unique<TextButton_Orvandell>();
+    return std::make_unique<TextButton_Orvandell> ();
 }
 
 TextButton_TwoStates_Orvandell::TextButton_TwoStates_Orvandell (const juce::String& buttonName)
@@ -31,15 +31,15 @@ TextButton_TwoStates_Orvandell::TextButton_TwoStates_Orvandell (const juce::Stri
 
 void TextButton_TwoStates_Orvandell::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
-    const auto bounds = getLocalBounds();
+    const auto bounds = getLocalBounds ();
     if (highlighted)
     {
         g.setColour (juce::Colour (hoverWhite));
-        g.fillRoundedRectangle (bounds.toFloat(), (float) juce::jmin (getWidth(), getHeight()) * 0.2f);
+        g.fillRoundedRectangle (bounds.toFloat (), (float)juce::jmin (getWidth (), getHeight ()) * 0.2f);
     }
 
-    font.setHeight ((float) getHeight());
+    font.setHeight ((float)getHeight ());
     g.setFont (font);
     g.setColour (findColour (juce::TextButton::textColourOffId));
-    g.drawFittedText (getToggleState() ? onText : offText, bounds, juce::Justification::centred, 2);
+    g.drawFittedText (getToggleState () ? onText : offText, bounds, juce::Justification::centred, 2);
 }

@@ -9,13 +9,13 @@
 class TextButton_Orvandell : public juce::TextButton
 {
 public:
-    TextButton_Orvandell();
+    TextButton_Orvandell ();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextButton_Orvandell)
 };
 
-std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell();
+std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell ();
 
 // A toggling button that shows one of two texts ("ON"/"OFF" until the owner changes them) as tall
 // as the button, in the off-text colour in both states.
@@ -26,8 +26,8 @@ public:
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    juce::String onText { "ON" }, offText { "OFF" };
-    juce::Font font { 18.0f }; // its height follows the button on every paint
+    juce::String onText{"ON"}, offText{"OFF"};
+    juce::Font font{18.0f}; // its height follows the button on every paint
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextButton_TwoStates_Orvandell)
