@@ -98,13 +98,14 @@ TEST (ComboBox_Int, PullsSilentlyAndAnIndexWithoutItemBecomesMinusOne)
     box.addListener (&counter);
 
     index = 2;
-    runMessageLoopFor (130);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return box.getSelectedItemIndex () == 2; }));
+    runMessageLoopFor (10);
     EXPECT_EQ (box.getSelectedItemIndex (), 2);
     EXPECT_EQ (box.getSelectedId (), 3);
     EXPECT_EQ (index.load (), 2);
 
     index = 5;
-    runMessageLoopFor (130);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return index.load () == -1; }));
     EXPECT_EQ (box.getSelectedItemIndex (), -1);
     EXPECT_EQ (box.getSelectedId (), 0);
     EXPECT_EQ (index.load (), -1);

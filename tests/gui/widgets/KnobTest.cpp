@@ -134,7 +134,7 @@ TEST_F (KnobFixture, AltClickAndDoubleClickResetToTheDefault)
     for (const auto& r : resets)
     {
         trim = 6.0f;
-        runMessageLoopFor (130);
+        knob.pull ();
         ASSERT_NEAR (knob.getValue (), 6.0, 1.0e-6);
         host.reset ();
         knob.mouseDown (mouseEvent (knob, {50.0f, 50.0f}, r.mods, r.clicks));
@@ -217,7 +217,7 @@ TEST_F (KnobFixture, CompositeLaysOutAtTheReferenceSizeAndShowsTheTrimText)
     EXPECT_TRUE (composite.valueLabel->getText ().isEmpty ()); // until the first tick
 
     trim = -3.5f;
-    runMessageLoopFor (130);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return composite.valueLabel->getText () == "-3.5"; }));
     EXPECT_EQ (composite.valueLabel->getText (), "-3.5");
 
     composite.setSize (350, 378);
@@ -249,6 +249,5 @@ TEST_F (KnobFixture, TypedValuesSetTheTrim)
         EXPECT_NEAR (trim.get (), c.db, 1.0e-4f);
         EXPECT_EQ (host.changes, 1);
     }
-    runMessageLoopFor (130);
-    EXPECT_EQ (composite.valueLabel->getText (), "24.0");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return composite.valueLabel->getText () == "24.0"; }));
 }

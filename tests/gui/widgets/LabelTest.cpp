@@ -62,7 +62,8 @@ TEST (Label_String, OutsideCommaIsRewrittenAfterThePull)
     label.addListener (&counter);
 
     bound = "1,25";
-    runMessageLoopFor (250);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return bound == "1.25"; }));
+    runMessageLoopFor (10);
     EXPECT_EQ (label.getText (), "1.25");
     EXPECT_EQ (bound, "1.25");
     EXPECT_EQ (counter.changes, 0);

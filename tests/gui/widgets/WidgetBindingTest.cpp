@@ -56,6 +56,8 @@ struct Wiring
     std::function<bool ()> showsOutside, boundHoldsUserValue;
     std::function<void (OwnerListener&)> listen;
     juce::AudioProcessorParameter* setting = nullptr;
+    juce::Timer* poll = nullptr;                          // the widget's polling timer
+    std::function<bool ()> settled = [] { return true; }; // the first tick's work is done
 };
 
 struct Case
@@ -93,6 +95,7 @@ std::vector<Case> cases (Bound& b)
                         b.text = "start";
                         auto* label = instance ? new Label_Instance (&b.text) : new Label_String (&b.text);
                         c.widget.reset (label);
+                        c.poll = label;
                         c.writeOutside = [&b] { b.text = "outside"; };
                         c.showsOutside = [label] { return label->getText () == "outside"; };
                         c.userChange = [label] { typeInto (*label, "typed"); };
@@ -110,6 +113,8 @@ std::vector<Case> cases (Bound& b)
                          auto* box = new ComboBox_Int (&b.index);
                          box->addItemList ({"a", "b", "c"}, 1);
                          c.widget.reset (box);
+                         c.poll = box;
+                         c.settled = [box] { return box->getSelectedItemIndex () == 0; };
                          c.writeOutside = [&b] { b.index = 2; };
                          c.showsOutside = [box] { return box->getSelectedItemIndex () == 2; };
                          c.userChange = [box] { box->stepSelection (+1); }; // a right click: 2 -> 0
@@ -123,6 +128,8 @@ std::vector<Case> cases (Bound& b)
                          b.index = 0;
                          auto* radio = new RadioButton_Int (&b.index, 3, "view", {"M", "LR", "MS"});
                          c.widget.reset (radio);
+                         c.poll = radio;
+                         c.settled = [radio] { return radio->buttons[0]->getToggleState (); };
                          c.writeOutside = [&b] { b.index = 2; };
                          c.showsOutside = [radio]
                          { return radio->buttons[2]->getToggleState () && !radio->buttons[0]->getToggleState (); };
@@ -144,6 +151,7 @@ std::vector<Case> cases (Bound& b)
                         juce::Button* button = arrow ? (juce::Button*)new ArrowButton_Param (0.25f, &param, silent)
                                                      : new ToggleButton_Param ("hold", &param, silent);
                         c.widget.reset (button);
+                        c.poll = dynamic_cast<juce::Timer*> (button);
                         c.setting = &param;
                         c.writeOutside = [&param] { param.setPlainValue (1.0f); };
                         c.showsOutside = [button] { return button->getToggleState (); };
@@ -163,6 +171,7 @@ std::vector<Case> cases (Bound& b)
                          link = false;
                          auto* button = new GlassButton_Param (&link);
                          c.widget.reset (button);
+                         c.poll = button;
                          c.writeOutside = [&link] { link = true; };
                          c.showsOutside = [button] { return button->getToggleState (); };
                          c.userChange = [button] { button->triggerClick (); };
@@ -177,6 +186,7 @@ std::vector<Case> cases (Bound& b)
                          trim = 0.0f;
                          auto* knob = new FilmstripSliderComposed_Param (&trim, &b.processor.trimDefaults[0]);
                          c.widget.reset (knob);
+                         c.poll = knob;
                          c.writeOutside = [&trim] { trim = 6.0f; };
                          c.showsOutside = [knob] { return std::abs (knob->getValue () - 6.0) < 1.0e-6; };
                          c.userChange = [knob] { knob->setValue (-3.0, juce::sendNotificationSync); };
@@ -191,6 +201,8 @@ std::vector<Case> cases (Bound& b)
                          trim = 0.0f;
                          auto* composite = new SuperKnobComposed_Param (&trim, &b.processor.trimDefaults[1]);
                          c.widget.reset (composite);
+                         c.poll = composite;
+                         c.settled = [composite] { return composite->valueLabel->getText () == "0.0"; };
                          c.writeOutside = [&trim] { trim = 6.0f; };
                          c.showsOutside = [composite] {
                              return composite->valueLabel->getText () == "6.0" &&
@@ -218,7 +230,8 @@ TEST (WidgetBinding, EveryKindMirrorsItsValueAndWritesUserChangesBack)
         Wiring c;
         kind.build (c);
         Stage stage (*c.widget, 120, 120);
-        runMessageLoopFor (twoTicks); // settle: first pulls and their echoes
+        ASSERT_TRUE (runMessageLoopUntil (c.settled));
+        runMessageLoopFor (30); // the echoes of the first pulls
 
         OwnerListener owner;
         c.listen (owner);
@@ -232,11 +245,13 @@ TEST (WidgetBinding, EveryKindMirrorsItsValueAndWritesUserChangesBack)
         runMessageLoopFor (twoTicks);
         EXPECT_EQ (counter.requests, 0);
 
-        // Outside write: shown within two ticks, heard by no one.
+        // Outside write: shown by the widget's own 100 ms poll, heard by no one.
+        ASSERT_NE (c.poll, nullptr);
+        EXPECT_EQ (c.poll->getTimerInterval (), 100);
         c.writeOutside ();
         host.reset ();
-        runMessageLoopFor (twoTicks);
-        EXPECT_TRUE (c.showsOutside ());
+        EXPECT_TRUE (runMessageLoopUntil (c.showsOutside));
+        runMessageLoopFor (30); // the echoes of the pull
         EXPECT_EQ (owner.calls, 0);
         EXPECT_EQ (host.changes, 0);
         if (settingListener != nullptr)
