@@ -27,7 +27,7 @@ void KPeakMeter::setPeakValue (float peak)
         return;
 
     peakValue = value;
-    repaint ();
+    repaint();
 }
 
 void KPeakMeter::paint (juce::Graphics& g)
