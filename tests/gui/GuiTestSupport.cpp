@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include <dlfcn.h>
+
 #ifndef QARN_TEST_IMAGE_DIR
     #define QARN_TEST_IMAGE_DIR "test-images"
 #endif
@@ -72,6 +74,25 @@ juce::File writeTestImage (const juce::Image& image, const juce::String& name)
     if (out.openedOk())
         juce::PNGImageFormat().writeImageToStream (image, out);
     return file;
+}
+
+IgnoreXErrors::IgnoreXErrors()
+{
+    if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+        setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
+    if (setHandler != nullptr)
+        previous = setHandler ([] (void*, void*) { return 0; });
+}
+
+IgnoreXErrors::~IgnoreXErrors()
+{
+    if (setHandler != nullptr)
+        setHandler (previous);
+}
+
+bool haveDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 }
 
 void ContactSheet::add (const juce::Image& image, const juce::String& caption)

@@ -1,12 +1,11 @@
 #include "TestSupport.h"
+#include "gui/GuiTestSupport.h"
 #include "standalone/FakeAudioDevice.h"
 
 #include "engine/Processor.h"
 #include "standalone/StandaloneFilterWindowOrvandell.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 using juce::StandaloneFilterWindowOrvandell;
 using juce::StandalonePluginHolder;
@@ -17,10 +16,8 @@ namespace
 // Placing a window needs the display list: these run under Xvfb (see tests/e2e) and are
 // skipped in a run without a display. The windows stay off the desktop, so no window manager
 // is involved.
-bool haveDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
+using qarn::test::haveDisplay;
+using qarn::test::IgnoreXErrors;
 
 std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& settings)
 {
@@ -41,36 +38,6 @@ bool alwaysOnTopTicked (const StandaloneFilterWindowOrvandell& window)
     ADD_FAILURE() << "no \"Always on top\" item";
     return false;
 }
-
-// A dialog is a real window on the display. On an Xvfb without a window manager some of the
-// atoms JUCE sets on a native title bar do not exist; the program ignores the resulting X errors
-// through JUCE's handler, which a test process lacks (Xlib's default one exits).
-class IgnoreXErrors
-{
-public:
-    IgnoreXErrors()
-    {
-        if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
-            setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
-        if (setHandler != nullptr)
-            previous = setHandler ([] (void*, void*) { return 0; });
-    }
-
-    ~IgnoreXErrors()
-    {
-        if (setHandler != nullptr)
-            setHandler (previous);
-    }
-
-    IgnoreXErrors (const IgnoreXErrors&) = delete;
-    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
-
-private:
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    SetHandler setHandler = nullptr;
-    Handler previous = nullptr;
-};
 
 void setMuted (StandalonePluginHolder& holder, bool muted)
 {
