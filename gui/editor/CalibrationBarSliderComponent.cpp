@@ -1,0 +1,6 @@
+#include "gui/editor/CalibrationBarSliderComponent.h"
+
+CalibrationBarSliderComponent::CalibrationBarSliderComponent (Processor* p) : processor (p)
+{
+    juce::ignoreUnused (processor);
+}
