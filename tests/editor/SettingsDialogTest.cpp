@@ -25,6 +25,13 @@ void click (juce::Button& button)
     qarn::test::runMessageLoopFor (20);
 }
 
+// Turns of the message loop until the dialog is gone, or two seconds have passed.
+void waitUntilClosed (const SettingsDialog& dialog)
+{
+    for (int i = 0; i < 200 && dialog.isOpen(); ++i)
+        qarn::test::runMessageLoopFor (10);
+}
+
 juce::Button& pageButton (juce::Component& page, int index)
 {
     return *dynamic_cast<juce::Button*> (page.getChildComponent (index));
@@ -128,7 +135,7 @@ TEST_F (SettingsDialogWindow, EscapeOrCloseEndsTheMeterPageAndGivesTheTypeBack)
             pressEscape (*dialog.getWindow());
         else
             click (pageButton (page, MeterSettingsComponent::buttonClose));
-        qarn::test::runMessageLoopFor (50);
+        waitUntilClosed (dialog);
 
         EXPECT_FALSE (dialog.isOpen());
         EXPECT_EQ (processor.meterType.load(), meterTypeDIN);
@@ -149,7 +156,7 @@ TEST_F (SettingsDialogWindow, GlobalPageClosesOnASaveThatWorkedOnly)
     dialog.launch (std::make_unique<GlobalSettingsComponent> (&processor), "Global Settings");
     click (namedButton (*dialog.getWindow()->getContentComponent(), "toggleButtonTooltips"));
     pressEscape (*dialog.getWindow());
-    qarn::test::runMessageLoopFor (50);
+    waitUntilClosed (dialog);
     EXPECT_FALSE (dialog.isOpen());
     EXPECT_EQ (file.loadFileAsString(), before);
 
@@ -167,7 +174,7 @@ TEST_F (SettingsDialogWindow, GlobalPageClosesOnASaveThatWorkedOnly)
     // Once it can, the same save writes and closes.
     file.deleteRecursively();
     click (namedButton (page, "buttonSetSave"));
-    qarn::test::runMessageLoopFor (50);
+    waitUntilClosed (dialog);
     EXPECT_FALSE (dialog.isOpen());
     EXPECT_TRUE (juce::parseXML (file)->getBoolAttribute ("setTooltips"));
     EXPECT_TRUE (processor.globalSettings->tooltips.load());
