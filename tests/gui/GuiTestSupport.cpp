@@ -130,4 +130,17 @@ juce::Image ContactSheet::build (juce::Colour background) const
     }
     return sheet;
 }
+IgnoreXErrors::IgnoreXErrors()
+{
+    if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+        setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
+    if (setHandler != nullptr)
+        previous = setHandler ([] (void*, void*) { return 0; });
+}
+
+IgnoreXErrors::~IgnoreXErrors()
+{
+    if (setHandler != nullptr)
+        setHandler (previous);
+}
 } // namespace qarn::test

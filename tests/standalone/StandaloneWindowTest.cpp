@@ -75,10 +75,16 @@ TEST_F (StandaloneWindow, NotificationBarAddsThirtyPixelsWhileMuted)
     EXPECT_EQ (content->getHeight(), editorHeight);
     EXPECT_EQ (content->getEditor()->getY(), 0);
 
-    // The window follows an editor that changes its size.
-    content->getEditor()->setSize (content->getEditor()->getWidth() + 40, editorHeight + 20);
+    // The window follows an editor that changes its size (a larger GUI size, taken up on the
+    // editor's next slow tick).
+    auto* processor = dynamic_cast<Processor*> (window->getPluginHolder()->processor.get());
+    ASSERT_NE (processor, nullptr);
+    processor->guiSize = processor->guiSize == 5 ? 4 : 5;
+    for (int tick = 0; tick < 3; ++tick)
+        dynamic_cast<juce::Timer&> (*content->getEditor()).timerCallback();
+    EXPECT_NE (content->getEditor()->getHeight(), editorHeight);
     EXPECT_EQ (content->getWidth(), content->getEditor()->getWidth());
-    EXPECT_EQ (content->getHeight(), editorHeight + 20);
+    EXPECT_EQ (content->getHeight(), content->getEditor()->getHeight());
 }
 
 TEST_F (StandaloneWindow, PlacementUsesStoredPositionOnlyWhenItIsOnADisplay)
@@ -174,7 +180,7 @@ TEST_F (StandaloneWindow, AnOpenSettingsDialogGoesWithTheWindow)
     // The dialog refers to the holder's device manager: left open past the window (a window
     // manager's close reaches the window while the dialog is modal), it would use freed memory
     // when it is finally deleted.
-    const IgnoreXErrors ignoreXErrors;
+    const qarn::test::IgnoreXErrors ignoreXErrors;
     juce::PropertySet settings;
     auto window = makeWindow (settings);
     window->getPluginHolder()->showAudioSettingsDialog();
