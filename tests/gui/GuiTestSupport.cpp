@@ -76,25 +76,6 @@ juce::File writeTestImage (const juce::Image& image, const juce::String& name)
     return file;
 }
 
-IgnoreXErrors::IgnoreXErrors()
-{
-    if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
-        setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
-    if (setHandler != nullptr)
-        previous = setHandler ([] (void*, void*) { return 0; });
-}
-
-IgnoreXErrors::~IgnoreXErrors()
-{
-    if (setHandler != nullptr)
-        setHandler (previous);
-}
-
-bool haveDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
-
 void ContactSheet::add (const juce::Image& image, const juce::String& caption)
 {
     cells.emplace_back (image, caption);
@@ -130,6 +111,11 @@ juce::Image ContactSheet::build (juce::Colour background) const
     }
     return sheet;
 }
+bool haveDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
 IgnoreXErrors::IgnoreXErrors()
 {
     if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))

@@ -49,29 +49,6 @@ juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
 // Where tests put the pictures they draw: <build>/test-images/<name>.png. Returns the file.
 juce::File writeTestImage (const juce::Image& image, const juce::String& name);
 
-// A dialog is a real window on the display. On an Xvfb without a window manager some of the
-// atoms JUCE sets on a native title bar do not exist; the program ignores the resulting X errors
-// through JUCE's handler, which a test process lacks (Xlib's default one exits). Hold one of
-// these while a test shows windows; make it once the display is open (haveDisplay() opens it),
-// since JUCE loads the X library only then.
-class IgnoreXErrors
-{
-public:
-    IgnoreXErrors();
-    ~IgnoreXErrors();
-    IgnoreXErrors (const IgnoreXErrors&) = delete;
-    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
-
-private:
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    SetHandler setHandler = nullptr;
-    Handler previous = nullptr;
-};
-
-// True when a display is there to show windows on (the window tests run under Xvfb).
-bool haveDisplay();
-
 // A grid of labelled cells written as one PNG into the same folder.
 class ContactSheet
 {
@@ -86,6 +63,9 @@ private:
     int columnCount;
     std::vector<std::pair<juce::Image, juce::String>> cells;
 };
+// True when a display is there to show windows on (the window tests run under Xvfb).
+bool haveDisplay();
+
 // A real window on an Xvfb without a window manager: some of the atoms JUCE sets on a native
 // title bar do not exist. The program ignores the resulting X errors through JUCE's handler,
 // which a test process lacks (Xlib's default one exits). Hold one while a window is shown.

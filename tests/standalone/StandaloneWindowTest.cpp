@@ -16,8 +16,10 @@ namespace
 // Placing a window needs the display list: these run under Xvfb (see tests/e2e) and are
 // skipped in a run without a display. The windows stay off the desktop, so no window manager
 // is involved.
-using qarn::test::haveDisplay;
-using qarn::test::IgnoreXErrors;
+bool haveDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
 
 std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& settings)
 {
