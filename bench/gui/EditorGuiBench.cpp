@@ -3,6 +3,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,6 +26,17 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
+// An Xvfb without a window manager lacks some atoms JUCE sets on a window; the app ignores the
+// resulting X errors through JUCE's handler, which only a JUCE application installs.
+void ignoreXErrors()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+        if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler")))
+            setHandler ([] (void*, void*) { return 0; });
+}
+
 double nowMs()
 {
     return juce::Time::getMillisecondCounterHiRes();
@@ -227,6 +239,7 @@ int main (int argc, char** argv)
         }
         else
         {
+            ignoreXErrors();
             Processor p;
             setupProcessor (p);
             std::printf ("editor at \"200%%\", dual, RMS, hold needles, refresh lightning, %.0f s per run\n", seconds);
