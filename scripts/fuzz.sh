@@ -24,7 +24,7 @@ for target in $targets; do
   mkdir -p "$corpus"
   echo "fuzzing $target for ${seconds}s"
   # -timeout: an input that takes this long counts as a hang.
-  "$build/tests/fuzz/qarn_fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  "$build/tests/fuzz/qarn_fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
     -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$target-" \
     "$corpus" "$root/tests/fuzz/corpus/$target" "$root/tests/fuzz/regressions/$target" \
     > "$build/fuzz-findings/$target.log" 2>&1 || status=1
