@@ -1,0 +1,62 @@
+#include "gui/kit/meter/MeterScales.h"
+#include "gui/kit/meter/VUneedleComponent.h"
+
+#include <benchmark/benchmark.h>
+
+// Painting the meter face at "200%" (editor scale 0.70): one needle per outline style, as the
+// meter timer repaints it, and the printed scale per meter type, as a change of type, setting,
+// size or skin repaints it.
+//   qarn_bench --benchmark_filter='NeedlePaint|ScalePaint'
+
+namespace
+{
+constexpr float editorScale = 0.70f;
+
+int scaled (float v)
+{
+    return juce::roundToInt (v * editorScale);
+}
+
+// One needle of the given outline style (with the shadow image the image skins give it).
+void needlePaint (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto style = (int)state.range (0);
+    auto needle = makeVUneedleComponent ();
+    needle->setSize (scaled (460), scaled (229));
+    needle->setNeedleStyle (style, 1, 1, false, 1.5f, 0.2f);
+    juce::Image image (juce::Image::ARGB, needle->getWidth (), needle->getHeight (), true);
+    float position = 0.2f;
+    for (auto _ : state)
+    {
+        position = position > 0.8f ? 0.2f : position + 0.01f;
+        needle->setNeedlePosition (position);
+        juce::Graphics g (image);
+        needle->paint (g);
+    }
+    state.SetLabel ("style " + std::to_string (style));
+}
+BENCHMARK (needlePaint)->Name ("NeedlePaint")->DenseRange (0, 7)->Unit (benchmark::kMicrosecond);
+
+// Both layers of the printed scale of one meter type.
+void scalePaint (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const RelaxedAtomic<int32_t> type{(int32_t)state.range (0)};
+    auto scales = makeMeterScales (&type);
+    const auto unitWidth = scaled (594);
+    const auto factor = (float)unitWidth / 594.0f;
+    scales->scale = factor * 0.661f;
+    scales->setSize ((int)(534 * factor), (int)(286 * factor));
+    scales->setRmsOffset (3);
+    juce::Image image (juce::Image::ARGB, scales->getWidth (), scales->getHeight (), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        scales->paint (g);
+    }
+    const char* names[] = {"VU", "DIN", "RMS"};
+    state.SetLabel (names[state.range (0)]);
+}
+BENCHMARK (scalePaint)->Name ("ScalePaint")->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
+} // namespace
