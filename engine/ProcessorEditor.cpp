@@ -1,8 +1,9 @@
 #include "engine/Processor.h"
+#include "gui/editor/Editor.h"
 
 // The one place where the processor names an editor.
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Editor (*this);
 }

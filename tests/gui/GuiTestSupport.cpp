@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include <dlfcn.h>
+
 #ifndef QARN_TEST_IMAGE_DIR
     #define QARN_TEST_IMAGE_DIR "test-images"
 #endif
@@ -108,5 +110,18 @@ juce::Image ContactSheet::build (juce::Colour background) const
         g.drawImageAt (cells[i].first, x, y + captionHeight);
     }
     return sheet;
+}
+IgnoreXErrors::IgnoreXErrors()
+{
+    if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+        setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
+    if (setHandler != nullptr)
+        previous = setHandler ([] (void*, void*) { return 0; });
+}
+
+IgnoreXErrors::~IgnoreXErrors()
+{
+    if (setHandler != nullptr)
+        setHandler (previous);
 }
 } // namespace qarn::test

@@ -63,4 +63,21 @@ private:
     int columnCount;
     std::vector<std::pair<juce::Image, juce::String>> cells;
 };
+// A real window on an Xvfb without a window manager: some of the atoms JUCE sets on a native
+// title bar do not exist. The program ignores the resulting X errors through JUCE's handler,
+// which a test process lacks (Xlib's default one exits). Hold one while a window is shown.
+class IgnoreXErrors
+{
+public:
+    IgnoreXErrors();
+    ~IgnoreXErrors();
+    IgnoreXErrors (const IgnoreXErrors&) = delete;
+    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
+
+private:
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    SetHandler setHandler = nullptr;
+    Handler previous = nullptr;
+};
 } // namespace qarn::test

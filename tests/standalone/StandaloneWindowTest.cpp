@@ -1,12 +1,11 @@
 #include "TestSupport.h"
+#include "gui/GuiTestSupport.h"
 #include "standalone/FakeAudioDevice.h"
 
 #include "engine/Processor.h"
 #include "standalone/StandaloneFilterWindowOrvandell.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 using juce::StandaloneFilterWindowOrvandell;
 using juce::StandalonePluginHolder;
@@ -41,36 +40,6 @@ bool alwaysOnTopTicked (const StandaloneFilterWindowOrvandell& window)
     ADD_FAILURE() << "no \"Always on top\" item";
     return false;
 }
-
-// A dialog is a real window on the display. On an Xvfb without a window manager some of the
-// atoms JUCE sets on a native title bar do not exist; the program ignores the resulting X errors
-// through JUCE's handler, which a test process lacks (Xlib's default one exits).
-class IgnoreXErrors
-{
-public:
-    IgnoreXErrors()
-    {
-        if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
-            setHandler = reinterpret_cast<SetHandler> (dlsym (lib, "XSetErrorHandler"));
-        if (setHandler != nullptr)
-            previous = setHandler ([] (void*, void*) { return 0; });
-    }
-
-    ~IgnoreXErrors()
-    {
-        if (setHandler != nullptr)
-            setHandler (previous);
-    }
-
-    IgnoreXErrors (const IgnoreXErrors&) = delete;
-    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
-
-private:
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    SetHandler setHandler = nullptr;
-    Handler previous = nullptr;
-};
 
 void setMuted (StandalonePluginHolder& holder, bool muted)
 {
@@ -108,10 +77,16 @@ TEST_F (StandaloneWindow, NotificationBarAddsThirtyPixelsWhileMuted)
     EXPECT_EQ (content->getHeight(), editorHeight);
     EXPECT_EQ (content->getEditor()->getY(), 0);
 
-    // The window follows an editor that changes its size.
-    content->getEditor()->setSize (content->getEditor()->getWidth() + 40, editorHeight + 20);
+    // The window follows an editor that changes its size (a larger GUI size, taken up on the
+    // editor's next slow tick).
+    auto* processor = dynamic_cast<Processor*> (window->getPluginHolder()->processor.get());
+    ASSERT_NE (processor, nullptr);
+    processor->guiSize = processor->guiSize == 5 ? 4 : 5;
+    for (int tick = 0; tick < 3; ++tick)
+        dynamic_cast<juce::Timer&> (*content->getEditor()).timerCallback();
+    EXPECT_NE (content->getEditor()->getHeight(), editorHeight);
     EXPECT_EQ (content->getWidth(), content->getEditor()->getWidth());
-    EXPECT_EQ (content->getHeight(), editorHeight + 20);
+    EXPECT_EQ (content->getHeight(), content->getEditor()->getHeight());
 }
 
 TEST_F (StandaloneWindow, PlacementUsesStoredPositionOnlyWhenItIsOnADisplay)
@@ -207,7 +182,7 @@ TEST_F (StandaloneWindow, AnOpenSettingsDialogGoesWithTheWindow)
     // The dialog refers to the holder's device manager: left open past the window (a window
     // manager's close reaches the window while the dialog is modal), it would use freed memory
     // when it is finally deleted.
-    const IgnoreXErrors ignoreXErrors;
+    const qarn::test::IgnoreXErrors ignoreXErrors;
     juce::PropertySet settings;
     auto window = makeWindow (settings);
     window->getPluginHolder()->showAudioSettingsDialog();

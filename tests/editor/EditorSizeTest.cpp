@@ -1,0 +1,124 @@
+#include "editor/EditorTestSupport.h"
+
+#include "gui/editor/MainComponent.h"
+
+#include <gtest/gtest.h>
+
+using qarn::test::OwnedEditor;
+using qarn::test::setSetting;
+
+namespace
+{
+enum class View
+{
+    single,
+    dual,
+    metersOnly,
+    metersOnlyHideAll
+};
+
+struct SizeCase
+{
+    int guiSize;
+    View view;
+    int width, height; // without the label
+    int labelHeight;
+};
+
+// The editor's sizes in pixels, by GUI size "50%" to "200%".
+const SizeCase sizeCases[] = {
+    { 0, View::single, 211, 203, 12 },
+    { 1, View::single, 259, 249, 15 },
+    { 2, View::single, 300, 288, 18 },
+    { 3, View::single, 368, 353, 22 },
+    { 4, View::single, 436, 419, 26 },
+    { 5, View::single, 477, 458, 28 },
+    { 0, View::dual, 407, 203, 12 },
+    { 1, View::dual, 499, 249, 15 },
+    { 2, View::dual, 577, 288, 18 },
+    { 3, View::dual, 708, 353, 22 },
+    { 4, View::dual, 840, 419, 26 },
+    { 5, View::dual, 918, 458, 28 },
+    { 0, View::metersOnly, 192, 126, 12 },
+    { 1, View::metersOnly, 235, 155, 15 },
+    { 2, View::metersOnly, 272, 180, 18 },
+    { 3, View::metersOnly, 334, 220, 22 },
+    { 4, View::metersOnly, 396, 261, 26 },
+    { 5, View::metersOnly, 433, 286, 28 },
+    { 0, View::metersOnlyHideAll, 192, 101, 12 },
+    { 1, View::metersOnlyHideAll, 235, 124, 15 },
+    { 2, View::metersOnlyHideAll, 272, 143, 18 },
+    { 3, View::metersOnlyHideAll, 334, 176, 22 },
+    { 4, View::metersOnlyHideAll, 396, 208, 26 },
+    { 5, View::metersOnlyHideAll, 433, 228, 28 },
+};
+
+void setView (Processor& p, View view, bool label)
+{
+    setSetting (p, Setting::ShowDualMeters, view == View::dual ? 1.0f : 0.0f);
+    setSetting (p, Setting::ShowMetersOnly, view == View::metersOnly || view == View::metersOnlyHideAll ? 1.0f : 0.0f);
+    setSetting (p, Setting::HideAll, view == View::metersOnlyHideAll ? 1.0f : 0.0f);
+    setSetting (p, Setting::ShowInstanceLabel, label ? 1.0f : 0.0f);
+}
+} // namespace
+
+// Every view at every size, as a new editor opens it and as an open one follows a change.
+TEST (EditorSize, TableOfSizesByViewGuiSizeAndLabel)
+{
+    Processor processor;
+    for (const auto& c : sizeCases)
+    {
+        for (const bool label : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << "GUI size " << c.guiSize << " view " << static_cast<int> (c.view)
+                                             << " label " << label);
+            const int expectedHeight = c.height + (label ? c.labelHeight : 0);
+
+            processor.guiSize = c.guiSize;
+            setView (processor, c.view, label);
+            {
+                OwnedEditor editor (processor);
+                EXPECT_EQ (editor->getWidth(), c.width);
+                EXPECT_EQ (editor->getHeight(), expectedHeight);
+                EXPECT_EQ (editor->getMainPanel().getBounds(), editor->getLocalBounds());
+            }
+
+            // An open editor at another size and view follows within one slow tick.
+            processor.guiSize = (c.guiSize + 3) % 6;
+            setView (processor, c.view == View::dual ? View::single : View::dual, ! label);
+            OwnedEditor editor (processor);
+            processor.guiSize = c.guiSize;
+            setView (processor, c.view, label);
+            qarn::test::runSlowTick (*editor);
+            EXPECT_EQ (editor->getWidth(), c.width);
+            EXPECT_EQ (editor->getHeight(), expectedHeight);
+        }
+    }
+}
+
+// S(v) rounds the single-precision product, half to even.
+TEST (EditorSize, ScaledRoundsTheFloatProductHalfToEven)
+{
+    Processor processor;
+    OwnedEditor editor (processor);
+    editor->scale = 0.5f;
+    EXPECT_EQ (editor->scaled (5.0f), 2);   // 2.5
+    EXPECT_EQ (editor->scaled (7.0f), 4);   // 3.5
+    EXPECT_EQ (editor->scaled (-5.0f), -2); // -2.5
+    editor->scale = 0.44f;
+    EXPECT_EQ (editor->scaled (625.0f), 275);
+    EXPECT_EQ (editor->scaled (33.0f), 15);
+}
+
+// Indexes from files outside the tables take the nearest entry.
+TEST (EditorSize, OutOfRangeGuiSizeTakesTheNearestScale)
+{
+    Processor processor;
+    setView (processor, View::single, false);
+    for (const auto& [guiSize, width] : { std::pair { 9, 477 }, std::pair { -4, 211 } })
+    {
+        processor.guiSize = guiSize;
+        OwnedEditor editor (processor);
+        EXPECT_EQ (editor->getWidth(), width) << "GUI size " << guiSize;
+    }
+}
