@@ -174,11 +174,7 @@ MainComponent::MainComponent (Processor& p, float* editorScale) : processor (p),
     selectors[typeSelector]->comboBox.setTooltip ("left click to select meter type from the dropdown menu, use "
                                                   "right-click to switch through the different options");
     for (auto& selector : selectors)
-    {
-        // Show the bound item at once rather than an empty box until the first tick.
-        selector->comboBox.pull ();
         addAndMakeVisible (*selector);
-    }
 
     displaySoloSelector =
         std::make_unique<RadioButton_Int> (&processor.displaySolo, 3, "DISPLAY", juce::StringArray{"M", "LR", "MS"});
