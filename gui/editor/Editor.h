@@ -11,6 +11,8 @@
 
 class Processor;
 class MainComponent;
+class KPeakMeter;
+class VUneedleComponent;
 
 // The plug-in's editor: one or two meters with their needles and peak rings, the control panel
 // on top. A timer copies the meter values to the needles and rings on every tick and follows the
@@ -37,6 +39,11 @@ public:
     float scale = 1.25f;
 
     // The children, for the panel and for tests.
+    KPeakMeter& peakRing (int meter) { return *peakRings[index (meter)]; }
+    KPeakMeter& peakMarker (int meter) { return *peakMarkers[index (meter)]; }
+    VUneedleComponent& mainNeedle (int meter) { return *mainNeedles[index (meter)]; }
+    VUneedleComponent& holdNeedle (int meter) { return *holdNeedles[index (meter)]; }
+    VUneedleComponent& getSecondChannelNeedle() { return *secondChannelNeedle; }
     juce::ImageComponent& meterImage (int meter) { return *meterImages[index (meter)]; }
     MainComponent& getMainPanel() { return *mainPanel; }
     juce::TooltipWindow* getTooltipWindow() { return tooltipWindow.get(); }
@@ -48,12 +55,17 @@ private:
     // The slow part of the tick: follows the state that changes rarely; true asks for a layout.
     bool followSlowState();
     void feedMeters();
+    void setCompensation (KPeakMeter& ring, int compensation);
 
     Processor& processor;
 
     juce::OpenGLContext openGLContext;
     LookAndFeelSkin0 skinLookAndFeel;
 
+    std::array<std::unique_ptr<KPeakMeter>, 2> peakRings, peakMarkers;
+    std::array<std::unique_ptr<VUneedleComponent>, 2> mainNeedles;
+    std::unique_ptr<VUneedleComponent> secondChannelNeedle;
+    std::array<std::unique_ptr<VUneedleComponent>, 2> holdNeedles;
     std::array<std::unique_ptr<juce::ImageComponent>, 2> meterImages;
     std::unique_ptr<MainComponent> mainPanel;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
