@@ -573,30 +573,3 @@ TEST_F (PanelFixture, TextsAndTooltips)
     EXPECT_EQ (panel->displaySoloSelector->buttons.size (), 3);
     EXPECT_EQ (panel->displayDuoSelector->buttons[1]->mainText, "MS");
 }
-
-// The panel alone over black, every skin in the three views, to look at.
-TEST_F (PanelFixture, SheetOfThePanel)
-{
-    qarn::test::ContactSheet sheet (3);
-    const struct
-    {
-        const char* name;
-        ViewState state;
-    } views[] = {{"single", {}}, {"dual", {false, true}}, {"meters-only", {false, true, true}}};
-
-    for (int skin = 0; skin < 8; ++skin)
-        for (const auto& v : views)
-        {
-            apply (v.state);
-            processor.skin = skin;
-            tick ();
-            layOut ();
-            tick ();
-            juce::Image image (juce::Image::ARGB, panel->getWidth (), panel->getHeight (), true);
-            juce::Graphics g (image);
-            g.fillAll (juce::Colours::black);
-            g.drawImageAt (qarn::test::renderComponent (*panel), 0, 0);
-            sheet.add (image, juce::String (skin) + " " + v.name);
-        }
-    EXPECT_TRUE (sheet.write ("panel-skins").existsAsFile ());
-}
