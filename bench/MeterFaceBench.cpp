@@ -1,4 +1,5 @@
 #include "gui/kit/meter/MeterScales.h"
+#include "gui/kit/meter/VUmeterComponentScaleOnly.h"
 #include "gui/kit/meter/VUneedleComponent.h"
 
 #include <benchmark/benchmark.h>
@@ -6,7 +7,7 @@
 // Painting the meter face at "200%" (editor scale 0.70): one needle per outline style, as the
 // meter timer repaints it, and the printed scale per meter type, as a change of type, setting,
 // size or skin repaints it.
-//   qarn_bench --benchmark_filter='NeedlePaint|ScalePaint'
+//   qarn_bench --benchmark_filter='NeedlePaint|ScalePaint|HolderPaint'
 
 namespace
 {
@@ -59,4 +60,38 @@ void scalePaint (benchmark::State& state)
     state.SetLabel (names[state.range (0)]);
 }
 BENCHMARK (scalePaint)->Name ("ScalePaint")->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
+
+// The whole scale holder of one meter type: both layers with their shadows, in the neon skin
+// whose shadows glow (the costliest case), rendered afresh as after a change.
+void holderPaint (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const RelaxedAtomic<int32_t> type{(int32_t)state.range (0)};
+    juce::LookAndFeel_V4 lookAndFeel;
+    lookAndFeel.setColour (juce::Label::textColourId, juce::Colour (0xff1a96e3));
+    lookAndFeel.setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xffed2306));
+    VUmeterComponentScaleOnly holder (&type);
+    holder.stopTimer ();
+    holder.setLookAndFeel (&lookAndFeel);
+    holder.setBufferedToImage (false); // measure the rendering, not the cached copy
+    const auto factor = (float)scaled (594) / 594.0f;
+    holder.sizeFactor = factor;
+    for (auto* layer : {holder.accentLayer.get (), holder.mainLayer.get ()})
+    {
+        layer->scale = factor * 0.661f;
+        layer->setRmsOffset (3);
+    }
+    holder.setBounds (0, 0, juce::roundToInt (534 * factor), juce::roundToInt (283 * factor));
+    holder.setLayerShadows (true, 1.0f);
+    juce::Image image (juce::Image::ARGB, holder.getWidth (), holder.getHeight (), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        holder.paintEntireComponent (g, false);
+    }
+    holder.setLookAndFeel (nullptr);
+    const char* names[] = {"VU", "DIN", "RMS"};
+    state.SetLabel (names[state.range (0)]);
+}
+BENCHMARK (holderPaint)->Name ("HolderPaint")->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
 } // namespace

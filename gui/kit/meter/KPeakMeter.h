@@ -11,7 +11,8 @@ class KPeakMeter : public juce::Component
 public:
     explicit KPeakMeter (bool markerMode);
 
-    // A linear peak amplitude; NaN counts as 0. Repaints only when the scaled value changes.
+    // A linear peak amplitude; NaN counts as 0. Repaints only when the scaled value changes, and
+    // then only the part of the band that changes.
     void setPeakValue (float peak);
 
     void paint (juce::Graphics&) override;
@@ -29,5 +30,9 @@ public:
     juce::Colour accentColour{0xffff0000};
 
 private:
+    // The angle of a scaled peak, and the angles the ring or marker then covers (empty: none).
+    float peakAngle (float value) const noexcept;
+    juce::Range<float> drawnRange (float angle) const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KPeakMeter)
 };

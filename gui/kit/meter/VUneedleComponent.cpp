@@ -69,8 +69,34 @@ void VUneedleComponent::setNeedlePosition (float newPosition)
     if (newPosition == position)
         return;
 
+    // Only the pixels under the old and the new needle change, and none at all while the
+    // needle rests against an end stop.
+    const auto oldDrawn = juce::jlimit (lowestPosition, highestPosition, position);
+    const auto newDrawn = juce::jlimit (lowestPosition, highestPosition, newPosition);
     position = newPosition;
-    repaint ();
+    if (oldDrawn == newDrawn)
+        return;
+    repaint (drawnBounds (oldDrawn).getUnion (drawnBounds (newDrawn)));
+}
+
+juce::AffineTransform VUneedleComponent::needleTransform (float drawnPosition) const
+{
+    const auto w = (float)getWidth ();
+    const auto angle = drawnPosition * angleSpan + angleAtZero;
+    const auto pivotX = ((drawnPosition - 0.5f) * pivotDrift + 1.0f) * w / 2.0f;
+    const auto pivotY = w / 2.0f;
+    return juce::AffineTransform::rotation (angle + juce::MathConstants<float>::pi).translated (pivotX, pivotY);
+}
+
+juce::Rectangle<int> VUneedleComponent::drawnBounds (float drawnPosition) const
+{
+    const auto h = getHeight ();
+    auto area = needlePath.getBoundsTransformed (needleTransform (drawnPosition));
+    if (needleImage.isValid ())
+        area = area.getUnion (juce::Rectangle<float> ((float)(int)((float)h * imageLeft), 0.0f, (float)(h / 10), (float)h)
+                                  .transformedBy (needleTransform (drawnPosition)));
+    // Anti-aliased edges reach into the next pixel.
+    return area.getSmallestIntegerContainer ().expanded (2);
 }
 
 void VUneedleComponent::setNeedleStyle (int style, int newDrawMode, int imageKind, bool flag, float newWidthFactor,
@@ -195,17 +221,12 @@ void VUneedleComponent::paint (juce::Graphics& g)
 {
     g.setColour (needleColour);
 
-    const auto w = (float)getWidth ();
     const auto h = getHeight ();
     const auto c = juce::jlimit (lowestPosition, highestPosition, position);
-    const auto angle = c * angleSpan + angleAtZero;
-    const auto pivotX = ((c - 0.5f) * pivotDrift + 1.0f) * w / 2.0f;
-    const auto pivotY = w / 2.0f;
 
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     // The needle's own frame: +y runs from the pivot to the tip.
-    g.addTransform (
-        juce::AffineTransform::rotation (angle + juce::MathConstants<float>::pi).translated (pivotX, pivotY));
+    g.addTransform (needleTransform (c));
 
     if (needleImage.isValid ())
         g.drawImage (needleImage, (int)((float)h * imageLeft), 0, h / 10, h, 0, 0, needleImage.getWidth (),

@@ -13,7 +13,8 @@ class VUneedleComponent : public juce::Component
 public:
     VUneedleComponent ();
 
-    // NaN and negative values become 0, values above 1 become 1; repaints only on a change.
+    // NaN and negative values become 0, values above 1 become 1; repaints only on a change, and
+    // then only what the old and the new needle cover.
     void setNeedlePosition (float newPosition);
 
     // Outline style 0-7 (others draw no outline), width factor relative to the standard width,
@@ -37,6 +38,11 @@ public:
     float drawScale = 1.0f; // stored only
 
 private:
+    // From the needle's own frame to the component at a position within the end stops.
+    juce::AffineTransform needleTransform (float drawnPosition) const;
+    // The pixels the outline and the image cover at that position.
+    juce::Rectangle<int> drawnBounds (float drawnPosition) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VUneedleComponent)
 };
 

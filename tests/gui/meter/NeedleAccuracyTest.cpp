@@ -341,3 +341,103 @@ TEST (NeedleAccuracy, NeedlePointsAtThePrintedNumberAtEveryGuiSize)
         std::printf ("\n");
     }
 }
+
+namespace
+{
+// The end of a peak ring along the middle of its band, found from its pixels (rendered at
+// `zoom`), as an angle in the addPieSegment convention about the ring's own ellipse.
+double ringEndAngle (const juce::Image& image, float ringScale, float zoom)
+{
+    const double s = ringScale * zoom;
+    const double cx = 400.0 * s, cy = (111.0 + 688.86 / 2) * s, rx = 387.0 * 0.97 * s, ry = 688.86 / 2 * 0.97 * s;
+    const auto alphaAt = [&] (double angle)
+    {
+        const auto x = cx + rx * std::sin (angle), y = cy - ry * std::cos (angle);
+        const auto px = (int)x, py = (int)y;
+        if (px < 0 || py < 0 || px >= image.getWidth () || py >= image.getHeight ())
+            return 0.0;
+        return (double)image.getPixelAt (px, py).getAlpha ();
+    };
+    constexpr double step = 0.0005;
+    for (double angle = 0.985; angle > -0.985; angle -= step)
+    {
+        const auto inside = alphaAt (angle - 0.03);
+        if (inside > 20 && alphaAt (angle) >= inside / 2)
+            return angle;
+    }
+    return -1.0;
+}
+} // namespace
+
+// With the editor's compensation pairs, a peak of P dB ends the ring where the RMS scale prints
+// P (no compensation and "+3dB (AES-17)"), P + 12 (K-12), P + 14 (K-14) or P + 20 (K-20): on the
+// face's own canvas within 0.015 rad, and laid out as the editor lays it out within 0.02 rad
+// (the editor rounds the ring's and the scale's offsets separately, up to half a pixel each).
+TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
+{
+    const struct
+    {
+        int compensation;
+        float reference, peakOffset, printedShift;
+    } pairs[] = {{0, 2, 4, 0}, {1, 2, 4, 0}, {2, 10, 0, 12}, {3, 12, 0, 14}, {4, 18, 0, 20}};
+    const int offsets[] = {-42, -30, -22, -18, -14, -10, -6, -2, 2};
+    constexpr float zoom = 4.0f;
+
+    struct Placement
+    {
+        juce::String name;
+        juce::Point<double> ringOrigin, scaleOrigin; // in pixels
+        float ringScale, faceScale;                  // pixels per reference unit
+        int ringWidth, ringHeight;
+        double tolerance;
+    };
+    std::vector<Placement> placements{{"reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015}};
+    for (const auto sizeIndex : {0, 2, 5})
+    {
+        const EditorLayout layout (guiScaleFactors[sizeIndex]);
+        const auto g = layout.guiScale;
+        placements.push_back ({guiSizeNames[sizeIndex],
+                               {(double)(S (50, g) + S (33, g)), (double)(S (118, g) + S (30, g))},
+                               layout.scaleOrigin.toDouble (),
+                               g * 0.985f * 0.661f,
+                               layout.pixelsPerUnit (),
+                               S (594, g),
+                               S (296, g),
+                               0.02});
+    }
+
+    for (const auto& place : placements)
+    {
+        double worst = 0.0;
+        const double s = place.ringScale;
+        const double cx = 400.0 * s, cy = (111.0 + 688.86 / 2) * s, rx = 387.0 * 0.97 * s, ry = 688.86 / 2 * 0.97 * s;
+
+        for (const auto& pair : pairs)
+        {
+            for (int k = 1; k <= 8; ++k) // major 0 lies below the ring's reach
+            {
+                KPeakMeter ring (false);
+                ring.setSize (place.ringWidth, place.ringHeight);
+                ring.scale = place.ringScale;
+                ring.scaleReference = pair.reference;
+                ring.peakOffset = pair.peakOffset;
+                ring.rmsCompensation = pair.compensation;
+                const auto printed = pair.reference + (float)offsets[k];
+                ring.setPeakValue (std::pow (10.0f, (printed - pair.printedShift) / 20.0f));
+                const auto measured = ringEndAngle (renderComponent (ring, zoom), place.ringScale, zoom);
+
+                // The printed tick's middle, seen from the centre of the ring's ellipse.
+                const auto u = (double)k * 0.125 * 1.7584074 - 2.45;
+                const auto middle = juce::Point<double> (400 + (424.35 + 468) / 2 * std::cos (u),
+                                                         (531 + 540) / 2.0 + (424.35 + 468) / 2 * std::sin (u));
+                const auto tick = place.scaleOrigin + middle * (double)place.faceScale - place.ringOrigin;
+                const auto expected = std::atan2 ((tick.x - cx) / rx, -(tick.y - cy) / ry);
+
+                EXPECT_NEAR (measured, expected, place.tolerance)
+                    << "compensation " << pair.compensation << " printed " << printed << " on " << place.name;
+                worst = std::max (worst, std::abs (measured - expected));
+            }
+        }
+        std::printf ("peak ring on %s: worst angle error %.4f rad\n", place.name.toRawUTF8 (), worst);
+    }
+}
