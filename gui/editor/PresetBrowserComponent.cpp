@@ -235,7 +235,7 @@ void PresetBrowserComponent::savePresetToChosenFile (const juce::File& chosen)
     }
     showPresetName();
 
-    processor.rebuildPresetList();
+    // Rescans the folder, so the new file is listed.
     buildPresetMenu();
 
     // The saved preset becomes the current entry; the last match wins, so a user preset that
