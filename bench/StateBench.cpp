@@ -1,3 +1,5 @@
+#include "BenchHome.h"
+
 #include "engine/Processor.h"
 
 #include <benchmark/benchmark.h>
@@ -10,35 +12,6 @@
 
 namespace
 {
-// A home of its own inside the run's temporary home, emptied again afterwards.
-class BenchHome
-{
-public:
-    BenchHome()
-    {
-        folder = juce::File (juce::String (std::getenv ("HOME"))).getChildFile ("state-bench");
-        folder.deleteRecursively();
-        folder.createDirectory();
-        oldHome = std::getenv ("HOME");
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    }
-    ~BenchHome()
-    {
-        setenv ("HOME", oldHome.toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-        folder.deleteRecursively();
-    }
-    juce::File presetFolder() const
-    {
-        return folder.getChildFile (".config/Orvandell/QARN/UserPresets");
-    }
-
-private:
-    juce::File folder;
-    juce::String oldHome;
-};
-
 juce::MemoryBlock chunkWithText (const juce::String& text)
 {
     juce::MemoryBlock block;
@@ -54,7 +27,7 @@ juce::MemoryBlock chunkWithText (const juce::String& text)
 void stateWrite (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
     for (auto _ : state)
     {
@@ -67,7 +40,7 @@ void stateWrite (benchmark::State& state)
 void stateRead (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
     juce::MemoryBlock block;
     p.getStateInformation (block);
@@ -79,7 +52,7 @@ void stateRead (benchmark::State& state)
 void stateRefuseHostile (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
     const auto text = state.range (0) == 0
                           ? juce::String::repeatedString ("<OrvandellQARN>", 100000)
@@ -94,7 +67,7 @@ void stateRefuseHostile (benchmark::State& state)
 void statePresetList (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchHome home;
+    BenchHome home ("state-bench");
     Processor p;
     auto folder = home.presetFolder();
     folder.createDirectory();

@@ -177,17 +177,34 @@ double timeToFirstPaint (Processor& p)
     return result;
 }
 
-void measure (Processor& p, bool moving, double seconds)
+// A plain black component of the editor's size: what the window, the loop and the feeder cost
+// without the editor.
+class Blank : public juce::Component
+{
+public:
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+};
+
+void measure (Processor& p, bool moving, double seconds, bool blank = false)
 {
     BenchWindow window;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+    std::unique_ptr<juce::Component> editor;
+    if (blank)
+    {
+        editor = std::make_unique<Blank>();
+        editor->setSize (918, 486);
+    }
+    else
+        editor.reset (p.createEditorIfNeeded());
     window.setContentNonOwned (editor.get(), true);
     window.setTopLeftPosition (0, 0);
     window.setVisible (true);
 
     Feeder feeder (p, moving);
     feeder.startThread();
-    runLoopFor (1500.0); // first paints, ballistics settle
+    // First paints and settling: at rest the peak rings need some seconds to fall below the scale
+    // after the moving run.
+    runLoopFor (moving ? 1500.0 : 8000.0);
 
     window.recording = true;
     const double cpuStart = processCpuSeconds();
@@ -210,13 +227,14 @@ void measure (Processor& p, bool moving, double seconds)
 
     std::printf ("%-8s cpu %.2f %% of one core (process), %.2f %% without the audio feeder; frames %zu; "
                  "paint mean %.3f ms; interval p50 %.1f ms, p99 %.1f ms, max %.1f ms\n",
-                 moving ? "moving" : "rest", 100.0 * cpu * 1000.0 / wallMs,
+                 blank ? "blank" : moving ? "moving" : "rest", 100.0 * cpu * 1000.0 / wallMs,
                  100.0 * (cpu - feederCpu) * 1000.0 / wallMs, window.paintMs.size(), meanPaint,
                  percentile (intervals, 0.5), percentile (intervals, 0.99),
                  intervals.empty() ? 0.0 : *std::max_element (intervals.begin(), intervals.end()));
 
     window.clearContentComponent();
-    p.editorBeingDeleted (editor.get());
+    if (! blank)
+        p.editorBeingDeleted (dynamic_cast<juce::AudioProcessorEditor*> (editor.get()));
 }
 } // namespace
 
@@ -248,6 +266,7 @@ int main (int argc, char** argv)
             std::printf ("first paint: first editor %.1f ms, a later one %.1f ms\n", first, later);
             measure (p, true, seconds);
             measure (p, false, seconds);
+            measure (p, false, seconds, true);
         }
     }
     home.deleteRecursively();

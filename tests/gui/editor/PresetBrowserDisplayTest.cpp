@@ -1,0 +1,152 @@
+#include "TestSupport.h"
+#include "gui/GuiTestSupport.h"
+#include "state/StateTestSupport.h"
+
+#include "engine/Processor.h"
+#include "gui/editor/PresetBrowserComponent.h"
+
+#include <gtest/gtest.h>
+
+// The system clipboard, the menu and the file dialogs need a display: these run under Xvfb (see
+// tests/e2e) and are skipped in a run without one.
+
+using namespace qarn::test;
+
+namespace
+{
+bool haveDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
+#define SKIP_WITHOUT_DISPLAY()                                                                                         \
+    if (! haveDisplay())                                                                                               \
+    GTEST_SKIP() << "needs a display"
+
+juce::String documentOf (Processor& p)
+{
+    juce::XmlElement xml (stateTagName());
+    p.writeStateXml (xml);
+    return xml.toString();
+}
+
+bool anyMenuShowing()
+{
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i);
+            c != nullptr && c->getName() == "menu" && c->isShowing())
+            return true;
+    return false;
+}
+} // namespace
+
+TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefault)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ScopedUserHome home;
+    Processor processor;
+    PresetBrowserComponent browser (processor);
+
+    for (const char* name : {"Live Set", "DEFAULT"})
+    {
+        SCOPED_TRACE (name);
+        setEverythingOffDefault (processor);
+        processor.presetName = name;
+        processor.guiSize = 2;
+        const auto copied = documentOf (processor);
+        browser.handlePresetMenuResult (PresetBrowserComponent::copyToClipboardId);
+        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), copied);
+
+        browser.handlePresetMenuResult (5); // a factory preset in between
+        processor.guiSize = 4;
+        ASSERT_NE (documentOf (processor), copied);
+
+        browser.presetButton.setButtonText ("stale");
+        browser.handlePresetMenuResult (PresetBrowserComponent::pasteFromClipboardId);
+        EXPECT_EQ (processor.presetName, name);
+        EXPECT_EQ (browser.presetButton.getButtonText(), name);
+        EXPECT_EQ (processor.guiSize, juce::String (name) == "DEFAULT" ? 2 : 4);
+        processor.guiSize = 2;
+        EXPECT_EQ (documentOf (processor), copied);
+        EXPECT_EQ (processor.lastPresetNumber, 4); // pasting keeps the position
+    }
+
+    // Anything else on the clipboard changes nothing.
+    for (const char* garbage : {"", "just words", "<OtherPlugin presetname=\"x\"/>", "<OrvandellQARN presetname=\"cut"})
+    {
+        SCOPED_TRACE (garbage);
+        juce::SystemClipboard::copyTextToClipboard (garbage);
+        const StateSnapshot before (processor);
+        browser.handlePresetMenuResult (PresetBrowserComponent::pasteFromClipboardId);
+        EXPECT_EQ (StateSnapshot (processor), before);
+    }
+}
+
+TEST (PresetBrowserDisplay, MenuOpenedByAClickAndAnsweredLater)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const IgnoreXErrors ignoreXErrors;
+    ScopedUserHome home;
+    Processor processor;
+    juce::Component panel;
+    panel.setSize (300, 60);
+    panel.addToDesktop (0);
+    panel.setVisible (true);
+    // A menu stays open only while one of the program's windows has the focus.
+    panel.setWantsKeyboardFocus (true);
+    runMessageLoopFor (100);
+    panel.grabKeyboardFocus();
+    runMessageLoopFor (100);
+
+    auto browser = std::make_unique<PresetBrowserComponent> (processor);
+    panel.addAndMakeVisible (*browser);
+    browser->setBounds (0, 0, 300, 60);
+
+    browser->presetButton.triggerClick();
+    runMessageLoopFor (200);
+    EXPECT_TRUE (anyMenuShowing());
+
+    // Dismissed: nothing happens, and the menu can open again.
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessageLoopFor (200);
+    EXPECT_FALSE (anyMenuShowing());
+    EXPECT_EQ (processor.lastPresetNumber, -1);
+
+    // Closed together with the browser (a host closing the editor): the menu goes away and its
+    // late answer finds no browser.
+    browser->presetButton.triggerClick();
+    runMessageLoopFor (200);
+    EXPECT_TRUE (anyMenuShowing());
+    browser.reset();
+    runMessageLoopFor (200);
+    EXPECT_FALSE (anyMenuShowing());
+    EXPECT_EQ (processor.lastPresetNumber, -1);
+    panel.removeFromDesktop();
+}
+
+TEST (PresetBrowserDisplay, SaveDialogMakesTheUserFolderAndMayOutliveNothing)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const IgnoreXErrors ignoreXErrors;
+    ScopedUserHome home;
+    Processor processor;
+    const auto folder = home.configHome().getChildFile ("Orvandell/QARN/UserPresets");
+    ASSERT_FALSE (folder.exists());
+
+    auto browser = std::make_unique<PresetBrowserComponent> (processor);
+    browser->handlePresetMenuResult (PresetBrowserComponent::saveToFileId);
+    runMessageLoopFor (100);
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_NE (browser->fileChooser, nullptr);
+
+    // A new dialog replaces the open one; the browser closes the last one when it goes.
+    browser->handlePresetMenuResult (PresetBrowserComponent::loadFromFileId);
+    runMessageLoopFor (100);
+    EXPECT_NE (browser->fileChooser, nullptr);
+    const auto before = documentOf (processor);
+    browser.reset();
+    runMessageLoopFor (200);
+    EXPECT_EQ (documentOf (processor), before);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
