@@ -22,11 +22,11 @@ int scaled (float v)
 void needlePaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto style = (int)state.range (0);
-    auto needle = makeVUneedleComponent ();
+    const auto style = (int) state.range (0);
+    auto needle = makeVUneedleComponent();
     needle->setSize (scaled (460), scaled (229));
     needle->setNeedleStyle (style, 1, 1, false, 1.5f, 0.2f);
-    juce::Image image (juce::Image::ARGB, needle->getWidth (), needle->getHeight (), true);
+    juce::Image image (juce::Image::ARGB, needle->getWidth(), needle->getHeight(), true);
     float position = 0.2f;
     for (auto _ : state)
     {
@@ -43,55 +43,59 @@ BENCHMARK (needlePaint)->Name ("NeedlePaint")->DenseRange (0, 7)->Unit (benchmar
 void scalePaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const RelaxedAtomic<int32_t> type{(int32_t)state.range (0)};
+    const RelaxedAtomic<int32_t> type{ (int32_t) state.range (0) };
     auto scales = makeMeterScales (&type);
     const auto unitWidth = scaled (594);
-    const auto factor = (float)unitWidth / 594.0f;
+    const auto factor = (float) unitWidth / 594.0f;
     scales->scale = factor * 0.661f;
-    scales->setSize ((int)(534 * factor), (int)(286 * factor));
+    scales->setSize ((int) (534 * factor), (int) (286 * factor));
     scales->setRmsOffset (3);
-    juce::Image image (juce::Image::ARGB, scales->getWidth (), scales->getHeight (), true);
+    juce::Image image (juce::Image::ARGB, scales->getWidth(), scales->getHeight(), true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
         scales->paint (g);
     }
-    const char* names[] = {"VU", "DIN", "RMS"};
+    const char* names[] = { "VU", "DIN", "RMS" };
     state.SetLabel (names[state.range (0)]);
 }
 BENCHMARK (scalePaint)->Name ("ScalePaint")->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
 
-// The whole scale holder of one meter type: both layers with their shadows, in the neon skin
-// whose shadows glow (the costliest case), rendered afresh as after a change.
+// The whole scale holder of one meter type: both layers with their shadows, rendered afresh as
+// after a change; the second argument 1 for the neon skin's glow, 0 for the other skins.
 void holderPaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const RelaxedAtomic<int32_t> type{(int32_t)state.range (0)};
+    const RelaxedAtomic<int32_t> type{ (int32_t) state.range (0) };
     juce::LookAndFeel_V4 lookAndFeel;
     lookAndFeel.setColour (juce::Label::textColourId, juce::Colour (0xff1a96e3));
     lookAndFeel.setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xffed2306));
     VUmeterComponentScaleOnly holder (&type);
-    holder.stopTimer ();
+    holder.stopTimer();
     holder.setLookAndFeel (&lookAndFeel);
     holder.setBufferedToImage (false); // measure the rendering, not the cached copy
-    const auto factor = (float)scaled (594) / 594.0f;
+    const auto factor = (float) scaled (594) / 594.0f;
     holder.sizeFactor = factor;
-    for (auto* layer : {holder.accentLayer.get (), holder.mainLayer.get ()})
+    for (auto* layer : { holder.accentLayer.get(), holder.mainLayer.get() })
     {
         layer->scale = factor * 0.661f;
         layer->setRmsOffset (3);
     }
     holder.setBounds (0, 0, juce::roundToInt (534 * factor), juce::roundToInt (283 * factor));
-    holder.setLayerShadows (true, 1.0f);
-    juce::Image image (juce::Image::ARGB, holder.getWidth (), holder.getHeight (), true);
+    const auto glow = state.range (1) != 0;
+    holder.setLayerShadows (glow, 1.0f);
+    juce::Image image (juce::Image::ARGB, holder.getWidth(), holder.getHeight(), true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
         holder.paintEntireComponent (g, false);
     }
     holder.setLookAndFeel (nullptr);
-    const char* names[] = {"VU", "DIN", "RMS"};
-    state.SetLabel (names[state.range (0)]);
+    const char* names[] = { "VU", "DIN", "RMS" };
+    state.SetLabel (std::string (names[state.range (0)]) + (glow ? " glow" : ""));
 }
-BENCHMARK (holderPaint)->Name ("HolderPaint")->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (holderPaint)
+    ->Name ("HolderPaint")
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -103,7 +103,7 @@ private:
     {
         return { trimL, trimR, trimMid, trimSide };
     }
-    // MeterType of a document, mapped from the larger edition's numbering and limited to 0..2.
+    // MeterType of a document, mapped from the numbering of the `OrvandellQARNdeluxe` tag and limited to 0..2.
     int32_t meterTypeFromDocument (const juce::XmlElement& xml) const;
     // Sets a trim (limited to its range and grid) and tells the host, only when it changes.
     static void setTrimDb (juce::AudioParameterFloat& trim, float db);

@@ -44,7 +44,7 @@ int32_t Processor::meterTypeFromDocument (const juce::XmlElement& xml) const
 {
     auto v = xml.getIntAttribute ("MeterType");
 
-    // The larger edition numbers its meters VU, four PPM kinds, RMS.
+    // Documents with the `OrvandellQARNdeluxe` tag number their meters VU, four PPM kinds, RMS.
     if (xml.getTagName() == deluxeTagName && getName() == "QARN")
     {
         if (v >= 1 && v <= 4)

@@ -7,7 +7,7 @@ constexpr ParamKind num = paramKindNumber;
 } // namespace
 
 // clang-format off
-const std::array<SettingSpec, numSettings> settingsTable { {
+const std::array<SettingRow, numSettings> settingsTable { {
     //  ID                     kind  default  min     max     dec  unit
     { "ForceMono",            sw,     0.0f,   0.0f,   1.0f,   0, "" },
     { "ShowMeterValues",      sw,     1.0f,   0.0f,   1.0f,   0, "" },

@@ -45,7 +45,7 @@ constexpr int numSettings = Setting::count;
 
 // One row of the built-in settings table. Every default is a whole number, which is how the
 // defaults document spells it.
-struct SettingSpec
+struct SettingRow
 {
     const char* id;
     ParamKind kind;
@@ -56,7 +56,7 @@ struct SettingSpec
     const char* unit;
 };
 
-extern const std::array<SettingSpec, numSettings> settingsTable;
+extern const std::array<SettingRow, numSettings> settingsTable;
 
 // The table as descriptions, in index order (skew 1 for all).
 std::array<ParamInfo, numSettings> makeBuiltInParamInfo();

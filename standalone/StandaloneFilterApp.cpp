@@ -41,7 +41,7 @@ const String StandaloneFilterApp::getApplicationName()
 
 const String StandaloneFilterApp::getApplicationVersion()
 {
-    return "2.6.0";
+    return QARN_VERSION_STRING;
 }
 
 bool StandaloneFilterApp::moreThanOneInstanceAllowed()

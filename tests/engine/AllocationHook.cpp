@@ -36,6 +36,7 @@ namespace qarn::test
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept : start (allocations) { ++armedDepth; }
 ScopedAllocationCounter::~ScopedAllocationCounter() { --armedDepth; }
 std::size_t ScopedAllocationCounter::count() const noexcept { return allocations - start; }
+std::size_t ScopedAllocationCounter::countedOnThisThread() noexcept { return allocations; }
 } // namespace qarn::test
 
 // The replaceable global allocation functions, all forwarding to malloc/free.

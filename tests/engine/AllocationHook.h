@@ -18,6 +18,9 @@ public:
     // Allocations by this thread since construction.
     std::size_t count() const noexcept;
 
+    // Every allocation this thread made while a counter was alive, over the whole run.
+    static std::size_t countedOnThisThread() noexcept;
+
 private:
     std::size_t start;
 };

@@ -3,13 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <vector>
+
 using namespace qarn::test;
 
+// The hook must count what is allocated while a counter lives, every form of new, and nothing
+// while none does: a hook that counted always would blame set-up work on the audio block.
 TEST (Allocation, HookCountsOnlyWhileArmed)
 {
-    ScopedAllocationCounter counter;
-    auto p = std::make_unique<int> (3);
-    EXPECT_EQ (counter.count(), 1u);
+    const auto before = ScopedAllocationCounter::countedOnThisThread();
+    {
+        auto unarmed = std::make_unique<int> (1);
+        EXPECT_EQ (ScopedAllocationCounter::countedOnThisThread(), before) << "counted with no counter alive";
+    }
+    {
+        ScopedAllocationCounter counter;
+        auto single = std::make_unique<int> (3);
+        auto array = std::make_unique<int[]> (4);
+        auto* nothrow = new (std::nothrow) int (5);
+        delete nothrow;
+        EXPECT_EQ (counter.count(), 3u);
+        {
+            ScopedAllocationCounter nested;
+            std::vector<int> grown;
+            grown.reserve (64);
+            EXPECT_EQ (nested.count(), 1u);
+        }
+        EXPECT_EQ (counter.count(), 4u);
+    }
+    {
+        auto unarmedAgain = std::make_unique<int> (6);
+        EXPECT_EQ (ScopedAllocationCounter::countedOnThisThread(), before + 4) << "counted after the counter ended";
+    }
 }
 
 TEST (Allocation, ProcessBlockNeverAllocatesAfterWarmUp)

@@ -179,15 +179,44 @@ TEST (AudioPath, PrepareToPlayForcesTheSingleViewForMonoOrForceMono)
     }
 }
 
-TEST (AudioPath, FlushToZeroLastsOnlyForTheBlock)
+// Filters decaying towards silence reach the denormal range, which is slow on x86: the block runs
+// with flush-to-zero and denormals-are-zero on, whatever the caller's mode, and hands that mode
+// back. The mode inside the block is read where the block calls out: with Link on, TrimR follows
+// TrimL through the host-notifying setter, whose listeners run inside the block.
+TEST (AudioPath, BlockFlushesDenormalsAndRestoresTheCallersMode)
 {
 #if defined(__SSE2__)
     constexpr unsigned ftzAndDaz = 0x8040;
+    struct ModeSpy : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { seen[calls++ % 4] = _mm_getcsr() & ftzAndDaz; }
+        void parameterGestureChanged (int, bool) override {}
+        unsigned seen[4] = {};
+        int calls = 0;
+    };
+
     Processor p;
     prepare (p);
-    const auto before = _mm_getcsr() & ftzAndDaz;
-    runSignal<float> (p, 512, 512, dc (1.0e-40));
-    EXPECT_EQ (_mm_getcsr() & ftzAndDaz, before);
+    *p.link = true;
+    ModeSpy spy;
+    p.trimR->addListener (&spy);
+    const auto callersCsr = _mm_getcsr();
+    float trim = -1.0f;
+    for (const unsigned callersMode : { 0u, ftzAndDaz })
+    {
+        SCOPED_TRACE (callersMode);
+        *p.trimL = trim -= 2.0f; // TrimR differs now, so the block moves it
+        spy.calls = 0;
+        _mm_setcsr ((callersCsr & ~ftzAndDaz) | callersMode);
+        runSignal<float> (p, 512, 512, dc (1.0e-40));
+        const auto after = _mm_getcsr() & ftzAndDaz;
+        _mm_setcsr (callersCsr);
+
+        ASSERT_EQ (spy.calls, 1);
+        EXPECT_EQ (spy.seen[0], ftzAndDaz) << "inside the block";
+        EXPECT_EQ (after, callersMode) << "after the block";
+    }
+    p.trimR->removeListener (&spy);
 #endif
 }
 

@@ -111,7 +111,7 @@ TEST (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
     EXPECT_EQ (StateSnapshot (third), read);
 }
 
-TEST (HostState, ReaderRulesForNameIndicesAndEditions)
+TEST (HostState, ReaderRulesForNameIndicesAndTheDeluxeTag)
 {
     ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case

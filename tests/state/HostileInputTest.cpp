@@ -152,7 +152,7 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
 }
 
 // Texts that the user types (preset name, instance label) may hold any characters; what this
-// program writes, it must read back, in both forms and in a larger edition's preset. (Only a
+// program writes, it must read back, in both forms and in a preset with the `OrvandellQARNdeluxe` tag. (Only a
 // text with over a thousand "='" in it would still be taken for an attribute flood.)
 TEST (SafeXml, AcceptsEverythingThisProgramWrites)
 {
@@ -176,7 +176,7 @@ TEST (SafeXml, AcceptsEverythingThisProgramWrites)
     EXPECT_EQ (fromText.instanceLabel, source.instanceLabel);
     EXPECT_EQ (fromText.skin.load(), 5);
 
-    // The larger edition's presets carry some thirty attributes more.
+    // Presets with the `OrvandellQARNdeluxe` tag carry some thirty attributes more.
     for (const auto* name : { "Monitor", "PolarityL", "PolarityR", "MuteL", "MuteR", "FilterOn", "FilterHPFtype",
                               "FilterHPF", "FilterLPFtype", "FilterLPF", "DynEqOn", "DynEqListen", "DynEqType",
                               "DynEqFreq", "DynEqDepth", "MonoMakerOn", "MonoMakerFreq", "MonoMakerAmountPct",

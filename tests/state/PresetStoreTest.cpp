@@ -229,7 +229,7 @@ TEST (PresetStore, LoadingBadFilesChangesNothing)
     EXPECT_EQ (StateSnapshot (p), before);
 }
 
-TEST (PresetStore, UserPresetWithTheLargerEditionsTagLoadsFromFile)
+TEST (PresetStore, UserPresetWithTheDeluxeTagLoadsFromFile)
 {
     ScopedUserHome home;
     const auto file = presetFolder (home).getChildFile ("deluxe.xml");

@@ -27,17 +27,17 @@ void addRingBand (juce::Path& path, juce::Rectangle<float> ellipseBounds, float 
     if (!(toAngle > fromAngle))
         return;
 
-    const auto centre = ellipseBounds.getCentre ();
-    const auto rx = ellipseBounds.getWidth () * 0.5f, ry = ellipseBounds.getHeight () * 0.5f;
+    const auto centre = ellipseBounds.getCentre();
+    const auto rx = ellipseBounds.getWidth() * 0.5f, ry = ellipseBounds.getHeight() * 0.5f;
     const auto corners = static_cast<int> (std::ceil ((toAngle - fromAngle) / bandStep));
-    const auto angleAt = [&] (int i) { return i < corners ? fromAngle + (float)i * bandStep : toAngle; };
+    const auto angleAt = [&] (int i) { return i < corners ? fromAngle + (float) i * bandStep : toAngle; };
 
     path.startNewSubPath (centre.getPointOnCircumference (rx, ry, fromAngle));
     for (int i = 1; i <= corners; ++i)
         path.lineTo (centre.getPointOnCircumference (rx, ry, angleAt (i)));
     for (int i = corners; i >= 0; --i)
         path.lineTo (centre.getPointOnCircumference (rx * proportion, ry * proportion, angleAt (i)));
-    path.closeSubPath ();
+    path.closeSubPath();
 }
 } // namespace
 
@@ -62,22 +62,22 @@ void KPeakMeter::setPeakValue (float peak)
     const auto bandBounds = [this] (juce::Range<float> angles)
     {
         juce::Path band;
-        addRingBand (band, meterface::ellipse (scale), angles.getStart (), angles.getEnd (), ringInnerProportion);
+        addRingBand (band, meterface::ellipse (scale), angles.getStart(), angles.getEnd(), ringInnerProportion);
         // Anti-aliased edges reach into the next pixel.
-        return band.getBounds ().getSmallestIntegerContainer ().expanded (2);
+        return band.getBounds().getSmallestIntegerContainer().expanded (2);
     };
     if (markerMode)
     {
         // The marker moves and may change colour: the old and the new segment.
-        if (before.isEmpty () || after.isEmpty ())
-            repaint (bandBounds (before.isEmpty () ? after : before));
+        if (before.isEmpty() || after.isEmpty())
+            repaint (bandBounds (before.isEmpty() ? after : before));
         else
             repaint (bandBounds (before).getUnion (bandBounds (after)));
         return;
     }
     // The ring grows or shrinks from the left end: the part between the two ends.
     // The last corner before the nearer end moves with it: start one corner step earlier.
-    const auto endOf = [] (juce::Range<float> r) { return r.isEmpty () ? meterface::sweepStart : r.getEnd (); };
+    const auto endOf = [] (juce::Range<float> r) { return r.isEmpty() ? meterface::sweepStart : r.getEnd(); };
     const auto nearer = juce::jmin (endOf (before), endOf (after)), farther = juce::jmax (endOf (before), endOf (after));
     repaint (bandBounds ({ juce::jmax (meterface::sweepStart, nearer - bandStep), farther }));
 }

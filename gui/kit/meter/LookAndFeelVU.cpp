@@ -1,6 +1,6 @@
 #include "gui/kit/meter/LookAndFeelVU.h"
 
-LookAndFeelVU::LookAndFeelVU ()
+LookAndFeelVU::LookAndFeelVU()
 {
     setTextHeightFactor (0.75f);
     setLabelCornerFactor (0.2f);

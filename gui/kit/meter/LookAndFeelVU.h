@@ -7,5 +7,5 @@
 class LookAndFeelVU : public LookAndFeelOrvandell
 {
 public:
-    LookAndFeelVU ();
+    LookAndFeelVU();
 };

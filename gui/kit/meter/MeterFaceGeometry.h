@@ -18,7 +18,7 @@ constexpr float sweepEnd = 0.985f;
 // The ellipse at `scale` pixels per reference unit.
 inline juce::Rectangle<float> ellipse (float scale) noexcept
 {
-    return {ellipseX * scale, ellipseY * scale, ellipseWidth * scale, ellipseHeight * scale};
+    return { ellipseX * scale, ellipseY * scale, ellipseWidth * scale, ellipseHeight * scale };
 }
 
 // The low end is squeezed twice, as the printed scale is.
@@ -47,8 +47,8 @@ inline void addBand (juce::Path& path, juce::Rectangle<float> ellipseBounds, flo
 
     if (proportion >= 1.0f)
     {
-        const auto outer = ellipseBounds.withSizeKeepingCentre (ellipseBounds.getWidth () * proportion,
-                                                                ellipseBounds.getHeight () * proportion);
+        const auto outer = ellipseBounds.withSizeKeepingCentre (ellipseBounds.getWidth() * proportion,
+                                                                ellipseBounds.getHeight() * proportion);
         path.addPieSegment (outer, fromAngle, toAngle, 1.0f / proportion);
     }
     else

@@ -8,7 +8,7 @@
 class VUBackground : public juce::Component
 {
 public:
-    VUBackground () = default;
+    VUBackground() = default;
 
     void paint (juce::Graphics&) override;
 

@@ -16,10 +16,10 @@ class VUmeterComponentScaleOnly : public juce::Component, public juce::Timer
 {
 public:
     explicit VUmeterComponentScaleOnly (const RelaxedAtomic<int32_t>* meterTypeSource);
-    ~VUmeterComponentScaleOnly () override;
+    ~VUmeterComponentScaleOnly() override;
 
-    void resized () override;
-    void timerCallback () override;
+    void resized() override;
+    void timerCallback() override;
 
     // Skin 3 glows in the two scale colours; with glow off (or intensity 0) the shadows are
     // fully transparent.

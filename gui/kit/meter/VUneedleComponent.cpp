@@ -44,19 +44,19 @@ juce::Path polygon (std::initializer_list<juce::Point<float>> corners, float uni
             p.lineTo (c * unit);
         first = false;
     }
-    p.closeSubPath ();
+    p.closeSubPath();
     return p;
 }
 } // namespace
 
-VUneedleComponent::VUneedleComponent () : juce::Component ("VU Needle Component")
+VUneedleComponent::VUneedleComponent() : juce::Component ("VU Needle Component")
 {
     setBufferedToImage (true);
 }
 
-std::unique_ptr<VUneedleComponent> makeVUneedleComponent ()
+std::unique_ptr<VUneedleComponent> makeVUneedleComponent()
 {
-    return std::make_unique<VUneedleComponent> ();
+    return std::make_unique<VUneedleComponent>();
 }
 
 void VUneedleComponent::setNeedlePosition (float newPosition)
@@ -81,7 +81,7 @@ void VUneedleComponent::setNeedlePosition (float newPosition)
 
 juce::AffineTransform VUneedleComponent::needleTransform (float drawnPosition) const
 {
-    const auto w = (float)getWidth ();
+    const auto w = (float) getWidth();
     const auto angle = drawnPosition * angleSpan + angleAtZero;
     const auto pivotX = ((drawnPosition - 0.5f) * pivotDrift + 1.0f) * w / 2.0f;
     const auto pivotY = w / 2.0f;
@@ -90,13 +90,13 @@ juce::AffineTransform VUneedleComponent::needleTransform (float drawnPosition) c
 
 juce::Rectangle<int> VUneedleComponent::drawnBounds (float drawnPosition) const
 {
-    const auto h = getHeight ();
+    const auto h = getHeight();
     auto area = needlePath.getBoundsTransformed (needleTransform (drawnPosition));
-    if (needleImage.isValid ())
-        area = area.getUnion (juce::Rectangle<float> ((float)(int)((float)h * imageLeft), 0.0f, (float)(h / 10), (float)h)
+    if (needleImage.isValid())
+        area = area.getUnion (juce::Rectangle<float> ((float) (int) ((float) h * imageLeft), 0.0f, (float) (h / 10), (float) h)
                                   .transformedBy (needleTransform (drawnPosition)));
     // Anti-aliased edges reach into the next pixel.
-    return area.getSmallestIntegerContainer ().expanded (2);
+    return area.getSmallestIntegerContainer().expanded (2);
 }
 
 void VUneedleComponent::setNeedleStyle (int style, int newDrawMode, int imageKind, bool flag, float newWidthFactor,
@@ -107,7 +107,7 @@ void VUneedleComponent::setNeedleStyle (int style, int newDrawMode, int imageKin
     styleFlag = flag;
     widthFactor = newWidthFactor * standardWidth;
     drawScale = scale;
-    buildNeedlePath ();
+    buildNeedlePath();
 
     if (imageKind == 0)
         needleImage = {};
@@ -115,11 +115,11 @@ void VUneedleComponent::setNeedleStyle (int style, int newDrawMode, int imageKin
         needleImage = needleImageOfKind (imageKind);
 }
 
-void VUneedleComponent::buildNeedlePath ()
+void VUneedleComponent::buildNeedlePath()
 {
-    needlePath.clear ();
+    needlePath.clear();
 
-    const auto w = (float)getWidth (), h = (float)getHeight ();
+    const auto w = (float) getWidth(), h = (float) getHeight();
     const auto u = h / 800.0f;
 
     // Shapes are drawn tip-up in a design frame; "flipped" puts design y 0 at the tip, and
@@ -148,7 +148,7 @@ void VUneedleComponent::buildNeedlePath ()
         shape.cubicTo (0.02f * h, 0.0f, 0.04f * h, 0.0f, 0.04f * h, 0.02f * h);
         shape.lineTo (0.05f * h, h);
         shape.lineTo (0.01f, h);
-        shape.closeSubPath ();
+        shape.closeSubPath();
         place = flippedAndShifted (-0.015f * w);
         break;
     case 3:
@@ -160,7 +160,7 @@ void VUneedleComponent::buildNeedlePath ()
         shape.lineTo (10 * u, 1000 * u);
         shape.lineTo (19 * u, 115 * u);
         shape.quadraticTo (-17 * u, 90 * u, 20 * u, 60 * u);
-        shape.closeSubPath ();
+        shape.closeSubPath();
         place = flippedAndShifted (-0.02f * w);
         break;
     case 4:
@@ -173,38 +173,38 @@ void VUneedleComponent::buildNeedlePath ()
         shape.quadraticTo (0.035f * b, 0.029f * b, 0.03f * b, 0.0f);
         shape.quadraticTo (0.025f * b, 0.029f * b, 0.005f * b, 0.065f * b);
         shape.quadraticTo (-0.01f * b, 0.095f * b, 0.02f * b, 0.1f * b);
-        shape.closeSubPath ();
+        shape.closeSubPath();
         place = flippedAndShifted (-0.02f * w);
         break;
     }
     case 5:
-        shape = polygon ({{30, 0},
-                          {60, 100},
-                          {40, 110},
-                          {40, 520},
-                          {55, 550},
-                          {60, 1000},
-                          {0, 1000},
-                          {5, 550},
-                          {20, 520},
-                          {20, 110},
-                          {0, 100}},
+        shape = polygon ({ { 30, 0 },
+                          { 60, 100 },
+                          { 40, 110 },
+                          { 40, 520 },
+                          { 55, 550 },
+                          { 60, 1000 },
+                          { 0, 1000 },
+                          { 5, 550 },
+                          { 20, 520 },
+                          { 20, 110 },
+                          { 0, 100 } },
                          u)
                     .createPathWithRoundedCorners (0.0125f * h);
         place = flippedAndShifted (-0.02f * w);
         break;
     case 6:
     {
-        auto outline = polygon ({{30, 0}, {50, 80}, {45, 1000}, {15, 1000}, {10, 80}}, u);
-        outline.addPath (polygon ({{30, 20}, {45, 80}, {40, 1000}, {30, 1000}, {15, 80}}, u));
+        auto outline = polygon ({ { 30, 0 }, { 50, 80 }, { 45, 1000 }, { 15, 1000 }, { 10, 80 } }, u);
+        outline.addPath (polygon ({ { 30, 20 }, { 45, 80 }, { 40, 1000 }, { 30, 1000 }, { 15, 80 } }, u));
         shape = outline.createPathWithRoundedCorners (0.0125f * h);
         place = flippedAndShifted (-0.02f * w);
         break;
     }
     case 7:
     {
-        auto outline = polygon ({{30, 0}, {45, 100}, {45, 1000}, {15, 1000}, {15, 100}}, u);
-        outline.addPath (polygon ({{25, 100}, {35, 100}, {35, 1000}, {25, 1000}}, u));
+        auto outline = polygon ({ { 30, 0 }, { 45, 100 }, { 45, 1000 }, { 15, 1000 }, { 15, 100 } }, u);
+        outline.addPath (polygon ({ { 25, 100 }, { 35, 100 }, { 35, 1000 }, { 25, 1000 } }, u));
         shape = outline.createPathWithRoundedCorners (0.0125f * h);
         place = flippedAndShifted (-0.02f * w);
         break;
@@ -221,16 +221,16 @@ void VUneedleComponent::paint (juce::Graphics& g)
 {
     g.setColour (needleColour);
 
-    const auto h = getHeight ();
+    const auto h = getHeight();
     const auto c = juce::jlimit (lowestPosition, highestPosition, position);
 
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     // The needle's own frame: +y runs from the pivot to the tip.
     g.addTransform (needleTransform (c));
 
-    if (needleImage.isValid ())
-        g.drawImage (needleImage, (int)((float)h * imageLeft), 0, h / 10, h, 0, 0, needleImage.getWidth (),
-                     needleImage.getHeight ());
+    if (needleImage.isValid())
+        g.drawImage (needleImage, (int) ((float) h * imageLeft), 0, h / 10, h, 0, 0, needleImage.getWidth(),
+                     needleImage.getHeight());
 
     g.fillPath (needlePath);
 }

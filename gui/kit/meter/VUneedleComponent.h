@@ -11,7 +11,7 @@
 class VUneedleComponent : public juce::Component
 {
 public:
-    VUneedleComponent ();
+    VUneedleComponent();
 
     // NaN and negative values become 0, values above 1 become 1; repaints only on a change, and
     // then only what the old and the new needle cover.
@@ -23,12 +23,12 @@ public:
     void setNeedleStyle (int style, int newDrawMode, int imageKind, bool flag, float newWidthFactor, float scale);
 
     // The outline for the current style and size: call after every change of bounds.
-    void buildNeedlePath ();
+    void buildNeedlePath();
 
     void paint (juce::Graphics&) override;
 
     float position = 0.0f;
-    juce::Colour needleColour{0xff000000}; // the owner writes it and repaints
+    juce::Colour needleColour{ 0xff000000 }; // the owner writes it and repaints
     juce::Image needleImage;
     juce::Path needlePath;
     int needleStyle = 0;
@@ -46,4 +46,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VUneedleComponent)
 };
 
-std::unique_ptr<VUneedleComponent> makeVUneedleComponent ();
+std::unique_ptr<VUneedleComponent> makeVUneedleComponent();

@@ -21,7 +21,7 @@ struct Point
 
 Point mid (float x1, float y1, float x2, float y2)
 {
-    return {(x1 + x2) / 2, (y1 + y2) / 2};
+    return { (x1 + x2) / 2, (y1 + y2) / 2 };
 }
 
 const std::vector<Point> vuMainTickMids = {
@@ -29,15 +29,15 @@ const std::vector<Point> vuMainTickMids = {
     mid (252, 138, 242, 115), mid (284, 128, 275, 102), mid (319, 119, 313, 92),  mid (359, 113, 356, 85),
     mid (405, 110, 405, 82),  mid (456, 114, 461, 85),  mid (484, 119, 488, 104), mid (513, 126, 523, 98),
 };
-const std::vector<Point> vuAccentTickMids = {mid (547, 126, 553, 112), mid (578, 139, 589, 120),
-                                             mid (640, 181, 657, 163), mid (694, 244, 723, 224)};
+const std::vector<Point> vuAccentTickMids = { mid (547, 126, 553, 112), mid (578, 139, 589, 120),
+                                             mid (640, 181, 657, 163), mid (694, 244, 723, 224) };
 const std::vector<Point> ppmMainTickMids = {
     mid (114, 230, 84, 206),  mid (142, 216, 106, 182), mid (166, 182, 142, 152),
     mid (268, 140, 248, 96),  mid (414, 106, 415, 72),  mid (510, 124, 522, 86),
     mid (562, 142, 569, 128), mid (672, 224, 701, 198), mid (678, 244, 702, 228),
 };
-const std::vector<Point> ppmAccentTickMids = {mid (432, 118, 434, 98), mid (486, 136, 498, 92),
-                                              mid (588, 176, 614, 138)};
+const std::vector<Point> ppmAccentTickMids = { mid (432, 118, 434, 98), mid (486, 136, 498, 92),
+                                              mid (588, 176, 614, 138) };
 
 // Middle of RMS tick t (0..1): outer end at radius 468 about (400, 540), inner end at radius
 // 424.35 about (400, 531), angle t × 1.7584074 − 2.45.
@@ -48,7 +48,7 @@ Point rmsTickMid (float t)
                 540 + 468 * std::sin (u));
 }
 
-const MeterColours colours{juce::Colour (0xff000000), juce::Colour (0xffff0000)};
+const MeterColours colours{ juce::Colour (0xff000000), juce::Colour (0xffff0000) };
 
 // A scale at one pixel per reference unit, colours from its own look-and-feel.
 struct ScaleFixture
@@ -59,26 +59,26 @@ struct ScaleFixture
     explicit ScaleFixture (int meterType)
     {
         applyMeterColours (lookAndFeel, colours);
-        const RelaxedAtomic<int32_t> type{meterType};
+        const RelaxedAtomic<int32_t> type{ meterType };
         scales = makeMeterScales (&type);
         scales->setLookAndFeel (&lookAndFeel);
         scales->scale = 1.0f;
         scales->setSize (820, 420);
     }
-    ~ScaleFixture () { scales->setLookAndFeel (nullptr); }
+    ~ScaleFixture() { scales->setLookAndFeel (nullptr); }
 
-    juce::Image render () { return renderComponent (*scales); }
+    juce::Image render() { return renderComponent (*scales); }
 };
 
 // Pixels that are clearly of one colour.
 int countColour (const juce::Image& image, juce::Colour colour)
 {
     int n = 0;
-    for (int y = 0; y < image.getHeight (); ++y)
-        for (int x = 0; x < image.getWidth (); ++x)
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
         {
             const auto p = image.getPixelAt (x, y);
-            n += (p.getAlpha () > 60 && colourDistance (p, colour) < 40) ? 1 : 0;
+            n += (p.getAlpha() > 60 && colourDistance (p, colour) < 40) ? 1 : 0;
         }
     return n;
 }
@@ -100,24 +100,24 @@ TEST (MeterScales, FixedScalesInkTheirTicksAndRedBands)
         const std::vector<Point>& accentTicks;
         Point redBandMiddle; // the quadratic band at half its parameter
     } cases[] = {
-        {0, vuMainTickMids, vuAccentTickMids, {615.0f, 162.75f}},
-        {1, ppmMainTickMids, ppmAccentTickMids, {651.0f, 192.0f}},
+        { 0, vuMainTickMids, vuAccentTickMids, { 615.0f, 162.75f } },
+        { 1, ppmMainTickMids, ppmAccentTickMids, { 651.0f, 192.0f } },
     };
 
     for (const auto& c : cases)
     {
         ScaleFixture f (c.type);
-        const auto both = f.render ();
+        const auto both = f.render();
         expectColourAt (both, c.mainTicks, colours.ink, "main tick");
         expectColourAt (both, c.accentTicks, colours.red, "accent tick");
         EXPECT_TRUE (hasColourNear (both, c.redBandMiddle.x, c.redBandMiddle.y, colours.red, 0));
 
         // Each layer alone carries only its own colour.
         f.scales->hideAccentLayer = true;
-        const auto mainOnly = f.render ();
+        const auto mainOnly = f.render();
         f.scales->hideAccentLayer = false;
         f.scales->hideMainLayer = true;
-        const auto accentOnly = f.render ();
+        const auto accentOnly = f.render();
         EXPECT_EQ (countColour (mainOnly, colours.red), 0) << "type " << c.type;
         EXPECT_EQ (countColour (accentOnly, colours.ink), 0) << "type " << c.type;
         EXPECT_GT (countColour (mainOnly, colours.ink), 1000) << "type " << c.type;
@@ -128,7 +128,7 @@ TEST (MeterScales, FixedScalesInkTheirTicksAndRedBands)
 TEST (MeterScales, UnknownMeterTypePaintsNothing)
 {
     ScaleFixture f (3);
-    EXPECT_EQ (countInk (f.render (), {0, 0, 820, 420}, 1), 0);
+    EXPECT_EQ (countInk (f.render(), { 0, 0, 820, 420 }, 1), 0);
 }
 
 // Which RMS majors and minors fall to the accent layer, for the settings at the ends of the ranges.
@@ -140,9 +140,9 @@ TEST (MeterScales, RmsAccentSplitFollowsTheRedThreshold)
         std::vector<int> accentMajors;
         bool anyMinorAccent, allMinorsAccent;
     } cases[] = {
-        {4, 0, {8}, false, false},                      // ref 2: only +4 is red
-        {-21, 4, {1, 2, 3, 4, 5, 6, 7, 8}, true, true}, // K-20: only -24 keeps the main colour
-        {0, 1, {7, 8}, true, false},                    // the defaults: 0 and +4 red
+        { 4, 0, { 8 }, false, false },                      // ref 2: only +4 is red
+        { -21, 4, { 1, 2, 3, 4, 5, 6, 7, 8 }, true, true }, // K-20: only -24 keeps the main colour
+        { 0, 1, { 7, 8 }, true, false },                    // the defaults: 0 and +4 red
     };
 
     for (const auto& c : cases)
@@ -151,16 +151,16 @@ TEST (MeterScales, RmsAccentSplitFollowsTheRedThreshold)
         f.scales->redThreshold = c.red;
         f.scales->setRmsOffset (c.compensation);
         f.scales->hideMainLayer = true;
-        const auto accent = f.render ();
+        const auto accent = f.render();
         f.scales->hideMainLayer = false;
         f.scales->hideAccentLayer = true;
-        const auto main = f.render ();
+        const auto main = f.render();
 
         for (int k = 0; k <= 8; ++k)
         {
-            const auto p = rmsTickMid ((float)k * 0.125f);
+            const auto p = rmsTickMid ((float) k * 0.125f);
             const bool isAccent =
-                std::find (c.accentMajors.begin (), c.accentMajors.end (), k) != c.accentMajors.end ();
+                std::find (c.accentMajors.begin(), c.accentMajors.end(), k) != c.accentMajors.end();
             EXPECT_EQ (hasColourNear (accent, p.x, p.y, colours.red), isAccent) << "red " << c.red << " major " << k;
             EXPECT_EQ (hasColourNear (main, p.x, p.y, colours.ink), !isAccent) << "red " << c.red << " major " << k;
         }
@@ -170,7 +170,7 @@ TEST (MeterScales, RmsAccentSplitFollowsTheRedThreshold)
         {
             if ((l + 1) % 4 == 0)
                 continue;
-            const auto p = rmsTickMid ((float)(l + 1) * 0.03125f);
+            const auto p = rmsTickMid ((float) (l + 1) * 0.03125f);
             accentMinors += hasColourNear (accent, p.x, p.y, colours.red) ? 1 : 0;
             EXPECT_TRUE (hasColourNear (main, p.x, p.y, colours.ink) || hasColourNear (accent, p.x, p.y, colours.red))
                 << "minor " << l;
@@ -186,11 +186,11 @@ TEST (MeterScales, RmsComfortBandHasTheWidthOfTheComfortZone)
     // With red 0 and ref 2 the red zone starts at an angle of about 0.72 and a 12 dB comfort zone
     // at about 0.0. The comfort band reaches 1.04 of the ellipse, the base line only 1.01, so at
     // 1.025 only the band (and the ticks that cross it) leave ink.
-    for (const auto comfort : {12, 0})
+    for (const auto comfort : { 12, 0 })
     {
         ScaleFixture f (2);
         f.scales->comfortZone = comfort;
-        const auto image = f.render ();
+        const auto image = f.render();
         int band = 0, baseLine = 0, probes = 0;
         for (float angle = 0.1f; angle < 0.6f; angle += 0.01f, ++probes)
         {
@@ -214,16 +214,16 @@ TEST (MeterScales, RmsComfortBandHasTheWidthOfTheComfortZone)
 // The two extra K-14 numbers and the compensation text, by compensation index.
 TEST (MeterScales, RmsTextsFollowTheCompensation)
 {
-    const juce::Rectangle<int> firstK14Extra{440, 34, 28, 32};  // inside box (424, 28, 60, 44)
-    const juce::Rectangle<int> secondK14Extra{549, 56, 28, 32}; // inside box (533, 50, 60, 44)
-    const juce::Rectangle<int> compensationText{271, 318, 260, 30};
+    const juce::Rectangle<int> firstK14Extra{ 440, 34, 28, 32 };  // inside box (424, 28, 60, 44)
+    const juce::Rectangle<int> secondK14Extra{ 549, 56, 28, 32 }; // inside box (533, 50, 60, 44)
+    const juce::Rectangle<int> compensationText{ 271, 318, 260, 30 };
 
     for (int index = 0; index <= 5; ++index)
     {
         ScaleFixture f (2);
         f.scales->redThreshold = 30; // every number in the main layer
         f.scales->setRmsOffset (index);
-        const auto image = f.render ();
+        const auto image = f.render();
         EXPECT_EQ (countInk (image, firstK14Extra) > 0, index == 3) << "index " << index;
         EXPECT_EQ (countInk (image, secondK14Extra) > 0, index == 3) << "index " << index;
         EXPECT_EQ (countInk (image, compensationText) > 0, index >= 1 && index <= 4) << "index " << index;
@@ -236,7 +236,7 @@ TEST (MeterScales, RmsOffsetSetsTheReference)
     const struct
     {
         int index, reference;
-    } cases[] = {{2, 10}, {0, 2}, {3, 12}, {4, 18}, {7, 18}, {1, 2}, {-1, 2}};
+    } cases[] = { { 2, 10 }, { 0, 2 }, { 3, 12 }, { 4, 18 }, { 7, 18 }, { 1, 2 }, { -1, 2 } };
     for (const auto& c : cases)
     {
         f.scales->setRmsOffset (c.index);
@@ -258,38 +258,38 @@ TEST (MeterScales, EveryTextFitsItsBox)
     const auto add = [&texts] (std::initializer_list<const char*> list, float height, float width)
     {
         for (auto* t : list)
-            texts.push_back ({t, height, width});
+            texts.push_back ({ t, height, width });
     };
-    add ({"VU"}, 32, 42);
-    add ({"VU"}, 32, 52);
-    add ({"+1", "+2", "+3", "-20", "-10", "-7", "-5", "-3", "-2", "-1", "0"}, 48, 70);
-    add ({"0", "20", "40", "60", "80", "100"}, 30, 52);
-    add ({"dB", "%"}, 50, 60);
-    add ({"50", "100"}, 30, 60);
-    add ({"-50", "-30", "-20", "-10", "-5", "0", "+5"}, 50, 70);
-    add ({"0", "1", "2", "3", "5", "10", "20", "30", "-9", "200"}, 30, 70);
-    for (const auto ref : {2, 10, 12, 18})
-        for (const auto offset : {-42, -30, -22, -18, -14, -12, -10, -8, -6, -2, 2})
+    add ({ "VU" }, 32, 42);
+    add ({ "VU" }, 32, 52);
+    add ({ "+1", "+2", "+3", "-20", "-10", "-7", "-5", "-3", "-2", "-1", "0" }, 48, 70);
+    add ({ "0", "20", "40", "60", "80", "100" }, 30, 52);
+    add ({ "dB", "%" }, 50, 60);
+    add ({ "50", "100" }, 30, 60);
+    add ({ "-50", "-30", "-20", "-10", "-5", "0", "+5" }, 50, 70);
+    add ({ "0", "1", "2", "3", "5", "10", "20", "30", "-9", "200" }, 30, 70);
+    for (const auto ref : { 2, 10, 12, 18 })
+        for (const auto offset : { -42, -30, -22, -18, -14, -12, -10, -8, -6, -2, 2 })
         {
             const auto v = ref + offset;
-            texts.push_back ({v > 0 ? "+" + juce::String (v) : juce::String (v), 40, 60});
+            texts.push_back ({ v > 0 ? "+" + juce::String (v) : juce::String (v), 40, 60 });
         }
-    add ({"RMS"}, 62, 122);
-    add ({"+3dB (AES-17)", "K-12", "K-14", "K-20"}, 40, 260);
+    add ({ "RMS" }, 62, 122);
+    add ({ "+3dB (AES-17)", "K-12", "K-14", "K-20" }, 40, 260);
 
-    const auto face = embeddedTypefaces ()[typefaceStandard];
+    const auto face = embeddedTypefaces()[typefaceStandard];
     ASSERT_NE (face, nullptr);
-    for (const auto guiScale : {0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f})
+    for (const auto guiScale : { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f })
     {
         // The meter unit is S(594) wide; its scale draws at 0.661 per unit of that width.
         const auto unitWidth = juce::roundToInt (594.0f * guiScale);
-        const auto pixelsPerUnit = (float)unitWidth / 594.0f * 0.661f;
+        const auto pixelsPerUnit = (float) unitWidth / 594.0f * 0.661f;
         for (const auto& t : texts)
         {
             juce::Font font (face);
             font.setHeight (t.fontHeight * pixelsPerUnit);
-            const auto box = (int)(t.boxWidth * pixelsPerUnit);
-            EXPECT_LE (font.getStringWidthFloat (t.text), (float)box)
+            const auto box = (int) (t.boxWidth * pixelsPerUnit);
+            EXPECT_LE (font.getStringWidthFloat (t.text), (float) box)
                 << "\"" << t.text << "\" at height " << t.fontHeight << " in " << t.boxWidth << ", gui scale "
                 << guiScale;
         }

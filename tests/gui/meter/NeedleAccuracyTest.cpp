@@ -21,8 +21,8 @@ using namespace qarn::test;
 
 namespace
 {
-constexpr float guiScaleFactors[] = {0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f};
-const char* const guiSizeNames[] = {"50%", "75%", "100%", "125%", "150%", "200%"};
+constexpr float guiScaleFactors[] = { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f };
+const char* const guiSizeNames[] = { "50%", "75%", "100%", "125%", "150%", "200%" };
 
 // The editor's S(v): v × scale in single precision, rounded half to even.
 int S (float v, float scale)
@@ -44,29 +44,29 @@ struct Tick
 
 // Labelled ticks of the fixed scales, reference canvas.
 const std::vector<Tick> vuTicks = {
-    {"-20", -20, 119, 236, 93, 216}, {"-10", -10, 175, 186, 157, 164}, {"-7", -7, 227, 151, 214, 128},
-    {"-5", -5, 284, 128, 275, 102},  {"-3", -3, 359, 113, 356, 85},    {"-2", -2, 405, 110, 405, 82},
-    {"-1", -1, 456, 114, 461, 85},   {"0", 0, 513, 126, 523, 98},      {"+1", 1, 578, 139, 589, 120},
-    {"+2", 2, 640, 181, 657, 163},   {"+3", 3, 694, 244, 723, 224},
+    { "-20", -20, 119, 236, 93, 216 }, { "-10", -10, 175, 186, 157, 164 }, { "-7", -7, 227, 151, 214, 128 },
+    { "-5", -5, 284, 128, 275, 102 },  { "-3", -3, 359, 113, 356, 85 },    { "-2", -2, 405, 110, 405, 82 },
+    { "-1", -1, 456, 114, 461, 85 },   { "0", 0, 513, 126, 523, 98 },      { "+1", 1, 578, 139, 589, 120 },
+    { "+2", 2, 640, 181, 657, 163 },   { "+3", 3, 694, 244, 723, 224 },
 };
 const std::vector<Tick> dinTicks = {
-    {"-50", -50, 114, 230, 84, 206}, {"-30", -30, 166, 182, 142, 152}, {"-20", -20, 268, 140, 248, 96},
-    {"-10", -10, 414, 106, 415, 72}, {"-9", -9, 432, 118, 434, 98},    {"-5", -5, 510, 124, 522, 86},
-    {"0", 0, 588, 176, 614, 138},    {"+5", 5, 672, 224, 701, 198},
+    { "-50", -50, 114, 230, 84, 206 }, { "-30", -30, 166, 182, 142, 152 }, { "-20", -20, 268, 140, 248, 96 },
+    { "-10", -10, 414, 106, 415, 72 }, { "-9", -9, 432, 118, 434, 98 },    { "-5", -5, 510, 124, 522, 86 },
+    { "0", 0, 588, 176, 614, 138 },    { "+5", 5, 672, 224, 701, 198 },
 };
 
 // RMS major k: t = k / 8, angle t × 1.7584074 − 2.45, ends at radius 424.35 about (400, 531) and
 // 468 about (400, 540); it prints reference − 42, −30, −22, −18, −14, −10, −6, −2, +2.
 std::vector<Tick> rmsTicks (int reference)
 {
-    const int offsets[] = {-42, -30, -22, -18, -14, -10, -6, -2, 2};
+    const int offsets[] = { -42, -30, -22, -18, -14, -10, -6, -2, 2 };
     std::vector<Tick> ticks;
     for (int k = 0; k <= 8; ++k)
     {
-        const auto u = (float)k * 0.125f * 1.7584074f - 2.45f;
+        const auto u = (float) k * 0.125f * 1.7584074f - 2.45f;
         const auto v = reference + offsets[k];
-        ticks.push_back ({nullptr, (double)v, 400 + 424.35f * std::cos (u), 531 + 424.35f * std::sin (u),
-                          400 + 468 * std::cos (u), 540 + 468 * std::sin (u)});
+        ticks.push_back ({ nullptr, (double) v, 400 + 424.35f * std::cos (u), 531 + 424.35f * std::sin (u),
+                          400 + 468 * std::cos (u), 540 + 468 * std::sin (u) });
     }
     return ticks;
 }
@@ -99,30 +99,30 @@ struct MeterCase
             return std::pow (10.0, (r - 18.0 + 9.1) / 20.0);
         default:
         {
-            const double gainDb[] = {0.0, 3.0, 15.0, 17.0, 23.0};
+            const double gainDb[] = { 0.0, 3.0, 15.0, 17.0, 23.0 };
             return std::sqrt (2.0) * std::pow (10.0, (r - gainDb[compensation]) / 20.0);
         }
         }
     }
 };
 
-std::vector<MeterCase> meterCases ()
+std::vector<MeterCase> meterCases()
 {
     std::vector<MeterCase> cases;
-    const char* vuNames[] = {"VU QARN 1", "VU QARN 2", "VU ideal"};
+    const char* vuNames[] = { "VU QARN 1", "VU QARN 2", "VU ideal" };
     for (int mode = 0; mode < 3; ++mode)
-        cases.push_back ({vuNames[mode], 0, mode, 0, vuTicks});
-    cases.push_back ({"DIN", 1, 1, 0, dinTicks});
-    const char* rmsNames[] = {"RMS", "RMS +3dB (AES-17)", "RMS K-12", "RMS K-14", "RMS K-20"};
-    const int references[] = {2, 2, 10, 12, 18};
+        cases.push_back ({ vuNames[mode], 0, mode, 0, vuTicks });
+    cases.push_back ({ "DIN", 1, 1, 0, dinTicks });
+    const char* rmsNames[] = { "RMS", "RMS +3dB (AES-17)", "RMS K-12", "RMS K-14", "RMS K-20" };
+    const int references[] = { 2, 2, 10, 12, 18 };
     for (int comp = 0; comp < 5; ++comp)
-        cases.push_back ({rmsNames[comp], 2, 1, comp, rmsTicks (references[comp])});
+        cases.push_back ({ rmsNames[comp], 2, 1, comp, rmsTicks (references[comp]) });
     return cases;
 }
 
 void setSetting (Processor& p, int index, float value)
 {
-    p.settingParams[(size_t)index]->setPlainValue (value);
+    p.settingParams[(size_t) index]->setPlainValue (value);
 }
 
 // Runs a steady 1 kHz sine of the given peak through the processor and returns needle 0's
@@ -131,8 +131,8 @@ double settledPosition (Processor& p, double amplitude, double seconds)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    const auto total = (int)(seconds * sampleRate);
-    const auto averageFrom = total - (int)(0.1 * sampleRate);
+    const auto total = (int) (seconds * sampleRate);
+    const auto averageFrom = total - (int) (0.1 * sampleRate);
     double sum = 0.0;
     int count = 0;
     static long long phase = 0;
@@ -140,15 +140,15 @@ double settledPosition (Processor& p, double amplitude, double seconds)
     {
         for (int i = 0; i < blockSize; ++i, ++phase)
         {
-            const auto s = (float)(amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 *
-                                                         (double)(phase % 48000) / sampleRate));
+            const auto s = (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 *
+                                                         (double) (phase % 48000) / sampleRate));
             buffer.setSample (0, i, s);
             buffer.setSample (1, i, s);
         }
         p.processBlock (buffer, midi);
         if (start >= averageFrom)
         {
-            sum += p.needlePosition[0].load ();
+            sum += p.needlePosition[0].load();
             ++count;
         }
     }
@@ -168,8 +168,8 @@ std::vector<Reading> readingsFor (const MeterCase& c)
     p.prepareToPlay (sampleRate, blockSize);
     p.meterType = c.meterType;
     p.displaySolo = displaySoloLR;
-    setSetting (p, Setting::VUmode, (float)c.vuMode);
-    setSetting (p, Setting::RmsOffset, (float)c.compensation);
+    setSetting (p, Setting::VUmode, (float) c.vuMode);
+    setSetting (p, Setting::RmsOffset, (float) c.compensation);
 
     const auto seconds = c.meterType == 0 ? 1.5 : 3.0;
     std::vector<Reading> readings;
@@ -178,7 +178,7 @@ std::vector<Reading> readingsFor (const MeterCase& c)
         const auto below = settledPosition (p, c.amplitudeFor (t.reading - 0.25), seconds);
         const auto at = settledPosition (p, c.amplitudeFor (t.reading), seconds);
         const auto above = settledPosition (p, c.amplitudeFor (t.reading + 0.25), seconds);
-        readings.push_back ({at, (above - below) / 0.5});
+        readings.push_back ({ at, (above - below) / 0.5 });
     }
     return readings;
 }
@@ -192,9 +192,9 @@ struct Line
 Line fitNeedle (const juce::Image& image, juce::Point<int> origin)
 {
     double sw = 0, sx = 0, sy = 0;
-    for (int y = 0; y < image.getHeight (); ++y)
-        for (int x = 0; x < image.getWidth (); ++x)
-            if (const auto a = image.getPixelAt (x, y).getAlpha (); a > 0)
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto a = image.getPixelAt (x, y).getAlpha(); a > 0)
             {
                 sw += a;
                 sx += a * (x + 0.5);
@@ -202,9 +202,9 @@ Line fitNeedle (const juce::Image& image, juce::Point<int> origin)
             }
     const auto mx = sx / sw, my = sy / sw;
     double cxx = 0, cxy = 0, cyy = 0;
-    for (int y = 0; y < image.getHeight (); ++y)
-        for (int x = 0; x < image.getWidth (); ++x)
-            if (const auto a = image.getPixelAt (x, y).getAlpha (); a > 0)
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto a = image.getPixelAt (x, y).getAlpha(); a > 0)
             {
                 const auto dx = x + 0.5 - mx, dy = y + 0.5 - my;
                 cxx += a * dx * dx;
@@ -215,7 +215,7 @@ Line fitNeedle (const juce::Image& image, juce::Point<int> origin)
     juce::Point<double> dir (std::cos (angle), std::sin (angle));
     if (dir.y > 0)
         dir = -dir; // the tip lies above the pivot
-    return {{mx + origin.x, my + origin.y}, dir};
+    return { { mx + origin.x, my + origin.y }, dir };
 }
 
 // The face and the needle laid out as the editor lays out meter 0 at one GUI size.
@@ -228,18 +228,18 @@ struct EditorLayout
 
     explicit EditorLayout (float g) : guiScale (g)
     {
-        unit = {S (50, g), S (118, g), S (594, g), S (296, g)};
-        needle = {S (113, g), S (192, g), S (460, g), S (229, g)};
-        unitFactor = (float)unit.getWidth () / 594.0f;
-        scaleOrigin = unit.getPosition () +
+        unit = { S (50, g), S (118, g), S (594, g), S (296, g) };
+        needle = { S (113, g), S (192, g), S (460, g), S (229, g) };
+        unitFactor = (float) unit.getWidth() / 594.0f;
+        scaleOrigin = unit.getPosition() +
                       juce::Point<int> (juce::roundToInt (29 * unitFactor), juce::roundToInt (26 * unitFactor));
     }
 
-    float pixelsPerUnit () const { return unitFactor * 0.661f; }
+    float pixelsPerUnit() const { return unitFactor * 0.661f; }
 
     juce::Point<double> onFace (float x, float y) const
     {
-        return {scaleOrigin.x + (double)x * pixelsPerUnit (), scaleOrigin.y + (double)y * pixelsPerUnit ()};
+        return { scaleOrigin.x + (double) x * pixelsPerUnit(), scaleOrigin.y + (double) y * pixelsPerUnit() };
     }
 };
 
@@ -247,14 +247,14 @@ struct EditorLayout
 juce::Image renderFace (const EditorLayout& layout, const MeterCase& c, juce::Rectangle<int> editorArea)
 {
     juce::LookAndFeel_V4 lookAndFeel;
-    applyMeterColours (lookAndFeel, {juce::Colour (0xff000000), juce::Colour (0xffff0000)});
-    const RelaxedAtomic<int32_t> type{c.meterType};
+    applyMeterColours (lookAndFeel, { juce::Colour (0xff000000), juce::Colour (0xffff0000) });
+    const RelaxedAtomic<int32_t> type{ c.meterType };
     auto scales = makeMeterScales (&type);
     scales->setLookAndFeel (&lookAndFeel);
-    scales->scale = layout.pixelsPerUnit ();
+    scales->scale = layout.pixelsPerUnit();
     scales->setRmsOffset (c.compensation);
-    scales->setBounds (juce::Rectangle<int> (layout.scaleOrigin.x, layout.scaleOrigin.y, (int)(534 * layout.unitFactor),
-                                             (int)(286 * layout.unitFactor)));
+    scales->setBounds (juce::Rectangle<int> (layout.scaleOrigin.x, layout.scaleOrigin.y, (int) (534 * layout.unitFactor),
+                                             (int) (286 * layout.unitFactor)));
     juce::Component editor;
     editor.setBounds (editorArea);
     editor.addAndMakeVisible (*scales);
@@ -271,31 +271,31 @@ struct TickResult
 // How far (in needle position, + reading high) the needle at `position` passes the tick.
 TickResult measure (const EditorLayout& layout, const Tick& tick, const Reading& reading, juce::Image* picture)
 {
-    auto needle = makeVUneedleComponent ();
+    auto needle = makeVUneedleComponent();
     needle->setBounds (layout.needle);
     needle->setNeedleStyle (0, 0, 0, false, 1.7f, 0.0f);
     needle->needleColour = juce::Colour (0xff00a000);
-    needle->setNeedlePosition ((float)reading.position);
+    needle->setNeedlePosition ((float) reading.position);
     const auto image = renderComponent (*needle);
-    const auto line = fitNeedle (image, layout.needle.getPosition ());
+    const auto line = fitNeedle (image, layout.needle.getPosition());
 
     if (picture != nullptr)
     {
         juce::Graphics g (*picture);
-        g.drawImageAt (image, layout.needle.getX (), layout.needle.getY ());
+        g.drawImageAt (image, layout.needle.getX(), layout.needle.getY());
     }
 
     // The pivot lies on the line, half the needle's width below its top.
-    const auto pivotY = layout.needle.getY () + layout.needle.getWidth () / 2.0;
+    const auto pivotY = layout.needle.getY() + layout.needle.getWidth() / 2.0;
     const auto t = (pivotY - line.centre.y) / line.direction.y;
     const juce::Point<double> pivot = line.centre + line.direction * t;
 
     const auto m = layout.onFace ((tick.x1 + tick.x2) / 2, (tick.y1 + tick.y2) / 2);
     const auto toTick = m - pivot;
     const auto cross = line.direction.x * toTick.y - line.direction.y * toTick.x;
-    const auto angleError = -std::asin (cross / toTick.getDistanceFromOrigin ()); // + : needle clockwise of the tick
+    const auto angleError = -std::asin (cross / toTick.getDistanceFromOrigin()); // + : needle clockwise of the tick
     const auto positionError = angleError / radiansPerPosition;
-    return {positionError, positionError / reading.slope};
+    return { positionError, positionError / reading.slope };
 }
 } // namespace
 
@@ -303,23 +303,23 @@ TEST (NeedleAccuracy, NeedlePointsAtThePrintedNumberAtEveryGuiSize)
 {
     std::printf (
         "\nper-tick error: worst position error over the six GUI sizes (+ reads high), and its dB equivalent\n");
-    for (const auto& c : meterCases ())
+    for (const auto& c : meterCases())
     {
         const auto readings = readingsFor (c);
-        std::vector<TickResult> worst (c.ticks.size (), {0.0, 0.0});
+        std::vector<TickResult> worst (c.ticks.size(), { 0.0, 0.0 });
 
         for (size_t size = 0; size < std::size (guiScaleFactors); ++size)
         {
             const EditorLayout layout (guiScaleFactors[size]);
             const juce::Rectangle<int> editorArea (0, 0, S (682, layout.guiScale), S (654, layout.guiScale));
             auto face = renderFace (layout, c, editorArea);
-            juce::Image picture = face.createCopy ();
+            juce::Image picture = face.createCopy();
 
-            for (size_t i = 0; i < c.ticks.size (); ++i)
+            for (size_t i = 0; i < c.ticks.size(); ++i)
             {
                 const auto& tick = c.ticks[i];
                 const auto m = layout.onFace ((tick.x1 + tick.x2) / 2, (tick.y1 + tick.y2) / 2);
-                EXPECT_TRUE (hasInkNear (face, (float)m.x, (float)m.y, 1))
+                EXPECT_TRUE (hasInkNear (face, (float) m.x, (float) m.y, 1))
                     << c.name << " tick " << labelOf (tick) << " at " << guiSizeNames[size] << ": no ink";
 
                 const auto r = measure (layout, tick, readings[i], &picture);
@@ -334,9 +334,9 @@ TEST (NeedleAccuracy, NeedlePointsAtThePrintedNumberAtEveryGuiSize)
                                              juce::String (guiSizeNames[size]).dropLastCharacters (1));
         }
 
-        std::printf ("%-18s", c.name.toRawUTF8 ());
-        for (size_t i = 0; i < c.ticks.size (); ++i)
-            std::printf (" %s:%+.4f/%+.2fdB", labelOf (c.ticks[i]).toRawUTF8 (), worst[i].positionError,
+        std::printf ("%-18s", c.name.toRawUTF8());
+        for (size_t i = 0; i < c.ticks.size(); ++i)
+            std::printf (" %s:%+.4f/%+.2fdB", labelOf (c.ticks[i]).toRawUTF8(), worst[i].positionError,
                          worst[i].dbError);
         std::printf ("\n");
     }
@@ -353,10 +353,10 @@ double ringEndAngle (const juce::Image& image, float ringScale, float zoom)
     const auto alphaAt = [&] (double angle)
     {
         const auto x = cx + rx * std::sin (angle), y = cy - ry * std::cos (angle);
-        const auto px = (int)x, py = (int)y;
-        if (px < 0 || py < 0 || px >= image.getWidth () || py >= image.getHeight ())
+        const auto px = (int) x, py = (int) y;
+        if (px < 0 || py < 0 || px >= image.getWidth() || py >= image.getHeight())
             return 0.0;
-        return (double)image.getPixelAt (px, py).getAlpha ();
+        return (double) image.getPixelAt (px, py).getAlpha();
     };
     constexpr double step = 0.0005;
     for (double angle = 0.985; angle > -0.985; angle -= step)
@@ -379,8 +379,8 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
     {
         int compensation;
         float reference, peakOffset, printedShift;
-    } pairs[] = {{0, 2, 4, 0}, {1, 2, 4, 0}, {2, 10, 0, 12}, {3, 12, 0, 14}, {4, 18, 0, 20}};
-    const int offsets[] = {-42, -30, -22, -18, -14, -10, -6, -2, 2};
+    } pairs[] = { { 0, 2, 4, 0 }, { 1, 2, 4, 0 }, { 2, 10, 0, 12 }, { 3, 12, 0, 14 }, { 4, 18, 0, 20 } };
+    const int offsets[] = { -42, -30, -22, -18, -14, -10, -6, -2, 2 };
     constexpr float zoom = 4.0f;
 
     struct Placement
@@ -391,19 +391,19 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
         int ringWidth, ringHeight;
         double tolerance;
     };
-    std::vector<Placement> placements{{"reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015}};
-    for (const auto sizeIndex : {0, 2, 5})
+    std::vector<Placement> placements{ { "reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015 } };
+    for (const auto sizeIndex : { 0, 2, 5 })
     {
         const EditorLayout layout (guiScaleFactors[sizeIndex]);
         const auto g = layout.guiScale;
-        placements.push_back ({guiSizeNames[sizeIndex],
-                               {(double)(S (50, g) + S (33, g)), (double)(S (118, g) + S (30, g))},
-                               layout.scaleOrigin.toDouble (),
+        placements.push_back ({ guiSizeNames[sizeIndex],
+                               { (double) (S (50, g) + S (33, g)), (double) (S (118, g) + S (30, g)) },
+                               layout.scaleOrigin.toDouble(),
                                g * 0.985f * 0.661f,
-                               layout.pixelsPerUnit (),
+                               layout.pixelsPerUnit(),
                                S (594, g),
                                S (296, g),
-                               0.02});
+                               0.02 });
     }
 
     for (const auto& place : placements)
@@ -422,15 +422,15 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
                 ring.scaleReference = pair.reference;
                 ring.peakOffset = pair.peakOffset;
                 ring.rmsCompensation = pair.compensation;
-                const auto printed = pair.reference + (float)offsets[k];
+                const auto printed = pair.reference + (float) offsets[k];
                 ring.setPeakValue (std::pow (10.0f, (printed - pair.printedShift) / 20.0f));
                 const auto measured = ringEndAngle (renderComponent (ring, zoom), place.ringScale, zoom);
 
                 // The printed tick's middle, seen from the centre of the ring's ellipse.
-                const auto u = (double)k * 0.125 * 1.7584074 - 2.45;
+                const auto u = (double) k * 0.125 * 1.7584074 - 2.45;
                 const auto middle = juce::Point<double> (400 + (424.35 + 468) / 2 * std::cos (u),
                                                          (531 + 540) / 2.0 + (424.35 + 468) / 2 * std::sin (u));
-                const auto tick = place.scaleOrigin + middle * (double)place.faceScale - place.ringOrigin;
+                const auto tick = place.scaleOrigin + middle * (double) place.faceScale - place.ringOrigin;
                 const auto expected = std::atan2 ((tick.x - cx) / rx, -(tick.y - cy) / ry);
 
                 EXPECT_NEAR (measured, expected, place.tolerance)
@@ -438,6 +438,6 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
                 worst = std::max (worst, std::abs (measured - expected));
             }
         }
-        std::printf ("peak ring on %s: worst angle error %.4f rad\n", place.name.toRawUTF8 (), worst);
+        std::printf ("peak ring on %s: worst angle error %.4f rad\n", place.name.toRawUTF8(), worst);
     }
 }

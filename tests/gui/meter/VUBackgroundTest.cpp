@@ -17,11 +17,11 @@ struct BackgroundFixture
 
     BackgroundFixture (juce::Colour centre, juce::Colour edge, int w = 600, int h = 400)
     {
-        applyMeterColours (lookAndFeel, {{}, {}, centre, edge});
+        applyMeterColours (lookAndFeel, { {}, {}, centre, edge });
         background.setLookAndFeel (&lookAndFeel);
         background.setSize (w, h);
     }
-    ~BackgroundFixture () { background.setLookAndFeel (nullptr); }
+    ~BackgroundFixture() { background.setLookAndFeel (nullptr); }
 };
 } // namespace
 
@@ -31,11 +31,11 @@ TEST (VUBackground, WoodyFaceGlowsFromTheBottomCentre)
     BackgroundFixture f (skinPalette[2], skinPaletteDark[2]);
     const auto image = renderComponent (f.background);
     EXPECT_LE (colourDistance (image.getPixelAt (300, 399), juce::Colour (0xffc17017)), 2);
-    EXPECT_EQ (image.getPixelAt (300, 399).getAlpha (), 255);
-    const auto centre = image.getPixelAt (300, 399).getBrightness ();
-    EXPECT_LT (image.getPixelAt (0, 0).getBrightness (), centre * 0.5f);
-    EXPECT_LT (image.getPixelAt (599, 0).getBrightness (), centre * 0.5f);
-    EXPECT_LT (image.getPixelAt (300, 100).getBrightness (), image.getPixelAt (300, 300).getBrightness ());
+    EXPECT_EQ (image.getPixelAt (300, 399).getAlpha(), 255);
+    const auto centre = image.getPixelAt (300, 399).getBrightness();
+    EXPECT_LT (image.getPixelAt (0, 0).getBrightness(), centre * 0.5f);
+    EXPECT_LT (image.getPixelAt (599, 0).getBrightness(), centre * 0.5f);
+    EXPECT_LT (image.getPixelAt (300, 100).getBrightness(), image.getPixelAt (300, 300).getBrightness());
 }
 
 // Every other skin has one face colour: a flat fill.
@@ -45,10 +45,10 @@ TEST (VUBackground, OtherSkinsAreFlat)
     {
         if (skin == 2)
             continue;
-        BackgroundFixture f (skinPalette[(size_t)skin], skinPaletteDark[(size_t)skin], 60, 40);
+        BackgroundFixture f (skinPalette[(size_t) skin], skinPaletteDark[(size_t) skin], 60, 40);
         const auto image = renderComponent (f.background);
-        for (const auto& p : {juce::Point<int> (0, 0), {59, 0}, {30, 39}, {30, 20}})
-            EXPECT_EQ (image.getPixelAt (p.x, p.y), skinPalette[(size_t)skin]) << "skin " << skin;
+        for (const auto& p : { juce::Point<int> (0, 0), { 59, 0 }, { 30, 39 }, { 30, 20 } })
+            EXPECT_EQ (image.getPixelAt (p.x, p.y), skinPalette[(size_t) skin]) << "skin " << skin;
     }
 }
 
@@ -63,7 +63,7 @@ TEST (VUBackground, OddWidthCentresOnTheTruncatedHalf)
     {
         juce::Graphics g (expected);
         g.setGradientFill (juce::ColourGradient (centre, 297.0f, 6.0f, edge, 297.0f, 12.0f, true));
-        g.fillAll ();
+        g.fillAll();
     }
     for (int y = 0; y < 6; ++y)
         for (int x = 285; x < 310; ++x)

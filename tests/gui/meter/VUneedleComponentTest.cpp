@@ -13,14 +13,14 @@ using namespace qarn::test;
 namespace
 {
 constexpr int needleW = 460, needleH = 229;
-const juce::Colour needleRed{0xffff0000};
+const juce::Colour needleRed{ 0xffff0000 };
 
 // A needle as the editor lays it out at the reference size, inside a parent so that repaint
 // requests reach a counter.
 struct NeedleFixture
 {
     juce::Component parent;
-    std::unique_ptr<VUneedleComponent> needle = makeVUneedleComponent ();
+    std::unique_ptr<VUneedleComponent> needle = makeVUneedleComponent();
 
     NeedleFixture (int style = 0, int imageKind = 0)
     {
@@ -31,7 +31,7 @@ struct NeedleFixture
         needle->needleColour = needleRed;
     }
 
-    juce::Image render () { return renderComponent (*needle); }
+    juce::Image render() { return renderComponent (*needle); }
 };
 
 // Where the tip of a needle at a position lies, and its mirror across the vertical through the
@@ -43,7 +43,7 @@ juce::Point<float> alongNeedle (float position, float fractionOfLength, bool mir
     const auto a = c * 2.47f - 1.235f;
     const auto px = ((c - 0.5f) * 0.2f + 1.0f) * needleW / 2.0f, py = needleW / 2.0f;
     const auto r = fractionOfLength * needleH;
-    return {px + (mirrored ? -1.0f : 1.0f) * r * std::sin (a), py - r * std::cos (a)};
+    return { px + (mirrored ? -1.0f : 1.0f) * r * std::sin (a), py - r * std::cos (a) };
 }
 } // namespace
 
@@ -52,11 +52,11 @@ TEST (VUneedleComponent, EveryStylePointsWhereThePositionSays)
 {
     for (int style = 0; style <= 7; ++style)
     {
-        for (const auto position : {0.0f, 0.5f, 1.0f})
+        for (const auto position : { 0.0f, 0.5f, 1.0f })
         {
             NeedleFixture f (style);
             f.needle->setNeedlePosition (position);
-            const auto image = f.render ();
+            const auto image = f.render();
             const auto tip = alongNeedle (position, 0.93f, false);
             EXPECT_TRUE (hasColourNear (image, tip.x, tip.y, needleRed, 1))
                 << "style " << style << " position " << position;
@@ -81,7 +81,7 @@ TEST (VUneedleComponent, PositionsAreClampedAndStopAtTheEnds)
     {
         float given, stored;
     } cases[] = {
-        {0.3f, 0.3f}, {std::numeric_limits<float>::quiet_NaN (), 0.0f}, {1.7f, 1.0f}, {-0.3f, 0.0f}, {0.02f, 0.02f},
+        { 0.3f, 0.3f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { 1.7f, 1.0f }, { -0.3f, 0.0f }, { 0.02f, 0.02f },
     };
     for (const auto& c : cases)
     {
@@ -90,7 +90,7 @@ TEST (VUneedleComponent, PositionsAreClampedAndStopAtTheEnds)
     }
 
     // 0.02 lies below the end stop at 0.056: the needle stands where 0.056 puts it.
-    const auto image = f.render ();
+    const auto image = f.render();
     const auto stop = alongNeedle (0.056f, 0.93f, false);
     EXPECT_TRUE (hasColourNear (image, stop.x, stop.y, needleRed, 1));
 }
@@ -100,12 +100,12 @@ TEST (VUneedleComponent, RepaintsOnlyOnChange)
 {
     NeedleFixture f;
     auto& counter = installRepaintCounter (*f.needle);
-    counter.reset (); // installing repaints once
+    counter.reset(); // installing repaints once
     f.needle->setNeedlePosition (0.4f);
     f.needle->setNeedlePosition (0.4f);
     f.needle->setNeedlePosition (0.4f);
     EXPECT_EQ (counter.requests, 1);
-    f.needle->setNeedlePosition (std::numeric_limits<float>::quiet_NaN ());
+    f.needle->setNeedlePosition (std::numeric_limits<float>::quiet_NaN());
     f.needle->setNeedlePosition (0.0f);
     f.needle->setNeedlePosition (-2.0f);
     EXPECT_EQ (counter.requests, 2);
@@ -117,32 +117,32 @@ TEST (VUneedleComponent, RepaintsOnlyOnChange)
 TEST (VUneedleComponent, ImageKindsAndImageOnlyStyle)
 {
     NeedleFixture f (9, 1);
-    ASSERT_TRUE (f.needle->needleImage.isValid ());
-    EXPECT_TRUE (f.needle->needlePath.isEmpty ());
+    ASSERT_TRUE (f.needle->needleImage.isValid());
+    EXPECT_TRUE (f.needle->needlePath.isEmpty());
     f.needle->setNeedlePosition (0.5f);
 
-    auto image = f.render ();
+    auto image = f.render();
     const auto upright = juce::Rectangle<int> (needleW / 2 - 15, 0, 30, needleH);
     EXPECT_GT (countInk (image, upright), 0);
     int red = 0;
     for (int y = 0; y < needleH; ++y)
-        for (int x = upright.getX (); x < upright.getRight (); ++x)
+        for (int x = upright.getX(); x < upright.getRight(); ++x)
             red +=
-                colourDistance (image.getPixelAt (x, y), needleRed) < 60 && image.getPixelAt (x, y).getAlpha () > 128;
+                colourDistance (image.getPixelAt (x, y), needleRed) < 60 && image.getPixelAt (x, y).getAlpha() > 128;
     EXPECT_EQ (red, 0);
 
     f.needle->setNeedleStyle (9, 0, 4, false, 1.0f, 0.0f);
-    EXPECT_TRUE (f.needle->needleImage.isValid ());
+    EXPECT_TRUE (f.needle->needleImage.isValid());
     f.needle->setNeedleStyle (9, 0, 0, false, 1.0f, 0.0f);
-    EXPECT_FALSE (f.needle->needleImage.isValid ());
-    EXPECT_EQ (countInk (f.render (), {0, 0, needleW, needleH}), 0);
+    EXPECT_FALSE (f.needle->needleImage.isValid());
+    EXPECT_EQ (countInk (f.render(), { 0, 0, needleW, needleH }), 0);
 
-    for (const auto kind : {1, 2, 3})
+    for (const auto kind : { 1, 2, 3 })
     {
         f.needle->setNeedleStyle (0, 0, kind, false, 1.0f, 0.0f);
-        ASSERT_TRUE (f.needle->needleImage.isValid ()) << kind;
-        EXPECT_EQ (f.needle->needleImage.getWidth (), 32);
-        EXPECT_EQ (f.needle->needleImage.getHeight (), 320);
+        ASSERT_TRUE (f.needle->needleImage.isValid()) << kind;
+        EXPECT_EQ (f.needle->needleImage.getWidth(), 32);
+        EXPECT_EQ (f.needle->needleImage.getHeight(), 320);
     }
 }
 
@@ -152,11 +152,11 @@ TEST (VUneedleComponent, OutlineFollowsTheSize)
 {
     NeedleFixture f (0);
     f.needle->setBounds (0, 0, 230, 115);
-    f.needle->buildNeedlePath ();
+    f.needle->buildNeedlePath();
     f.needle->setNeedlePosition (0.5f);
-    const auto image = f.render ();
+    const auto image = f.render();
     // Position 0.5 stands straight up from (115, 115): ink just below the top, none above the tip.
     EXPECT_TRUE (hasInkNear (image, 115.0f, 3.0f, 1));
-    const auto bounds = f.needle->needlePath.getBounds ();
-    EXPECT_NEAR (bounds.getHeight (), 115.0f, 0.01f);
+    const auto bounds = f.needle->needlePath.getBounds();
+    EXPECT_NEAR (bounds.getHeight(), 115.0f, 0.01f);
 }

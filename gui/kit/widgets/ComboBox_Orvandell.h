@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gui/kit/widgets/WidgetBinding.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The program's combo box: centred fixed text, no keyboard focus (every key goes to the parent),
+// the popup opens on the left mouse-down itself, and a right click steps to the next item
+// (with Alt to the previous one), wrapping round; listeners hear of a step asynchronously.
+class ComboBox_Orvandell : public juce::ComboBox
+{
+public:
+    explicit ComboBox_Orvandell (const juce::String& newName = {});
+
+    void mouseDown (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override { return false; }
+
+    // The right-click step: +1 or -1 by item index; from nothing selected the first or last item.
+    void stepSelection (int direction);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBox_Orvandell)
+};
+
+// A combo box bound to an integer: the 0-based index of the selected item (not its id). An
+// index without an item shows nothing selected; the next selection change then stores -1.
+// The owner adds the items after construction; the next tick selects the bound one.
+class ComboBox_Int : public ComboBox_Orvandell, public WidgetBinding<IndexSource>
+{
+public:
+    explicit ComboBox_Int (IndexSource target);
+
+    // One message-loop turn after every change of the selected id, whoever made it.
+    void valueChanged (juce::Value&) override;
+
+private:
+    int shownValue () override { return getSelectedItemIndex (); }
+    void showValue (const int& index) override { setSelectedId (getItemId (index), juce::dontSendNotification); }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBox_Int)
+};

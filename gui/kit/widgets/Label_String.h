@@ -1,0 +1,38 @@
+#pragma once
+
+#include "gui/kit/widgets/Label_Orvandell.h"
+#include "gui/kit/widgets/WidgetBinding.h"
+
+// A label bound to a string. Decimal commas become full stops on every change of the text,
+// whoever made it: a comma typed by the user, or one in a string written from outside, which is
+// then rewritten too.
+class Label_String : public Label_Orvandell, public WidgetBinding<StringSource>
+{
+public:
+    explicit Label_String (juce::String* target);
+
+protected:
+    // The user's edit is stored at once, so that a tick between the edit and the text-change
+    // notification cannot put the old string back.
+    void textWasEdited () override { storeText (); }
+
+private:
+    void valueChanged (juce::Value&) override { storeText (); } // one message-loop turn after any text change
+    void storeText ();
+    juce::String shownValue () override { return getText (); }
+    void showValue (const juce::String& text) override { setText (text, juce::dontSendNotification); }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Label_String)
+};
+
+// The instance label: a Label_String that draws its own text (the height follows the label).
+class Label_Instance : public Label_String
+{
+public:
+    explicit Label_Instance (juce::String* target) : Label_String (target) {}
+
+    void paint (juce::Graphics&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Label_Instance)
+};

@@ -1,0 +1,8 @@
+#include "gui/kit/widgets/ToggleButton_Param.h"
+
+ToggleButton_Orvandell::ToggleButton_Orvandell (const juce::String& buttonText) : juce::ToggleButton (buttonText)
+{
+    setClickingTogglesState (true);
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+}
