@@ -15,6 +15,11 @@ using namespace qarn::test;
 
 namespace
 {
+bool haveDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
 #define SKIP_WITHOUT_DISPLAY()                                                                                         \
     if (! haveDisplay())                                                                                               \
     GTEST_SKIP() << "needs a display"
