@@ -19,6 +19,9 @@ namespace
 // The trims glide in over 50 ms; after 200 ms the gain is settled to double precision.
 constexpr int settle = 9600;
 
+// -6 dB as a gain, 10^(-6/20) (-6.0206 dB would be exactly one half; the trims' grid is 0.1 dB).
+constexpr double minus6dB = 0.501187233627;
+
 struct Output
 {
     double left, right;
@@ -94,7 +97,7 @@ TEST (AudioPath, FloatOutputIsTheTrimmedInput)
     const auto in = noise (0.5);
     for (int i = settle; i < settle + 64; ++i)
     {
-        EXPECT_NEAR (out[0][static_cast<size_t> (i)], static_cast<float> (in (i, 0)) * dbToGain (-6.0), 1e-6);
+        EXPECT_NEAR (out[0][static_cast<size_t> (i)], static_cast<float> (in (i, 0)) * minus6dB, 1e-6);
         EXPECT_EQ (out[1][static_cast<size_t> (i)], static_cast<float> (in (i, 1)));
     }
 }
@@ -148,7 +151,7 @@ TEST (AudioPath, MonoInputWritesChannelZeroOnlyAndForcesSingleView)
     const auto out = runSignal<double> (p, settle, 512, dc (0.5), 1);
     EXPECT_TRUE (p.monoInput.load());
     EXPECT_FALSE (p.settingOn (Setting::ShowDualMeters));
-    EXPECT_NEAR (out[0].back(), 0.5 * dbToGain (-6.0), 1e-6);
+    EXPECT_NEAR (out[0].back(), 0.5 * minus6dB, 1e-6);
     EXPECT_EQ (p.needlePosition[0].load(), p.needlePosition[1].load());
 }
 
