@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 
 namespace qarn::test
@@ -39,6 +41,13 @@ private:
     TempFolder temp;
     juce::String oldHome, oldConfig;
     bool hadConfig = false;
+};
+
+// A fixture whose every test has its own empty user folder, `home`.
+class WithOwnUserHome : public testing::Test
+{
+protected:
+    ScopedUserHome home;
 };
 
 // JUCE assertions fail the running test. A test that provokes one on purpose holds this.

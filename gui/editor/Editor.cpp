@@ -94,6 +94,8 @@ Editor::Editor (Processor& processorToUse) : juce::AudioProcessorEditor (process
         mainNeedles[m]->needleColour = skinInkColours[skinIndexFor (cachedSkin)];
 
         meterImages[m] = std::make_unique<juce::ImageComponent>();
+        // Stretched once per size or skin, not again for every needle move beneath it.
+        meterImages[m]->setBufferedToImage (true);
         addAndMakeVisible (*meterImages[m]);
         meterImages[m]->setImage (getMeterImage (0));
     }

@@ -11,7 +11,7 @@ constexpr int factoryPresetCount = 8;
 constexpr int firstUserPresetId = factoryPresetCount + 1;
 constexpr int pollPeriodMs = 100;
 
-const char* const categoryNames[] = {"Metering", "Mixing", "USER"};
+const char* const categoryNames[] = { "Metering", "Mixing", "USER" };
 constexpr int userCategory = 2;
 
 // A file the user named in the save dialog, as the preset file to write. A name with another
@@ -37,8 +37,8 @@ PresetBrowserComponent::PresetBrowserComponent (Processor& processorToUse)
         "Preset menu incl. options to save your own preset and save a default setting for the plugin");
     nextButton.setTooltip ("go to next preset");
     previousButton.setTooltip ("go to previous preset");
-    for (juce::Button* button : {static_cast<juce::Button*> (&presetButton), static_cast<juce::Button*> (&nextButton),
-                                 static_cast<juce::Button*> (&previousButton)})
+    for (juce::Button* button : { static_cast<juce::Button*> (&presetButton), static_cast<juce::Button*> (&nextButton),
+                                  static_cast<juce::Button*> (&previousButton) })
     {
         button->setWantsKeyboardFocus (false);
         button->addListener (this);
@@ -235,7 +235,7 @@ void PresetBrowserComponent::savePresetToChosenFile (const juce::File& chosen)
     }
     showPresetName();
 
-    processor.rebuildPresetList();
+    // Rescans the folder, so the new file is listed.
     buildPresetMenu();
 
     // The saved preset becomes the current entry; the last match wins, so a user preset that

@@ -1,6 +1,8 @@
 #include "editor/EditorTestSupport.h"
 
 #include "gui/editor/MainComponent.h"
+#include "gui/kit/meter/KPeakMeter.h"
+#include "gui/kit/meter/VUneedleComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,43 @@ TEST (EditorSize, OutOfRangeGuiSizeTakesTheNearestScale)
         OwnedEditor editor (processor);
         EXPECT_EQ (editor->getWidth(), width) << "GUI size " << guiSize;
     }
+}
+
+// Where each child lies at "100%" with two meters (hand-rounded from the reference layout at
+// scale 0.44), and the needles shifted by the meters-only offsets.
+TEST (EditorSize, ChildBoundsAtHundredPercentDual)
+{
+    Processor processor;
+    processor.guiSize = 2;
+    setView (processor, View::dual, false);
+    processor.displaySolo = displaySoloLR;
+    OwnedEditor editor (processor);
+    ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 577, 288));
+
+    using R = juce::Rectangle<int>;
+    EXPECT_EQ (editor->peakRing (0).getBounds(), R (37, 65, 261, 130));
+    EXPECT_EQ (editor->peakMarker (0).getBounds(), R (37, 65, 261, 130));
+    EXPECT_EQ (editor->peakRing (1).getBounds(), R (312, 65, 261, 130));
+    EXPECT_EQ (editor->peakMarker (1).getBounds(), R (312, 65, 261, 130));
+    EXPECT_EQ (editor->getSecondChannelNeedle().getBounds(), R (50, 84, 202, 101));
+    EXPECT_EQ (editor->mainNeedle (0).getBounds(), R (50, 84, 202, 101));
+    EXPECT_EQ (editor->holdNeedle (0).getBounds(), R (50, 84, 202, 101));
+    EXPECT_EQ (editor->mainNeedle (1).getBounds(), R (325, 84, 202, 101));
+    EXPECT_EQ (editor->holdNeedle (1).getBounds(), R (325, 84, 202, 101));
+    EXPECT_EQ (editor->meterImage (0).getBounds(), R (23, 56, 257, 126));
+    EXPECT_EQ (editor->meterImage (1).getBounds(), R (298, 56, 257, 126));
+    EXPECT_EQ (editor->getMainPanel().getBounds(), R (0, 0, 577, 288));
+    // The rings draw at the editor's scale x 0.985 x 0.661.
+    EXPECT_FLOAT_EQ (editor->peakRing (1).scale, 0.44f * 0.985f * 0.661f);
+
+    // One meter: the meter image is narrower.
+    setView (processor, View::single, false);
+    qarn::test::runSlowTick (*editor);
+    EXPECT_EQ (editor->meterImage (0).getBounds(), R (23, 56, 254, 126));
+
+    // Meters-only with HideAll shifts everything left by S(32) and up by S(106).
+    setView (processor, View::metersOnlyHideAll, false);
+    qarn::test::runSlowTick (*editor);
+    EXPECT_EQ (editor->mainNeedle (0).getBounds(), R (36, 37, 202, 101));
+    EXPECT_EQ (editor->peakRing (0).getBounds(), R (23, 18, 261, 130));
 }

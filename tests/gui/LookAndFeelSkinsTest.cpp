@@ -17,45 +17,6 @@ juce::uint32 argb (SkinLookAndFeels& skins, int skin, int colourId)
 }
 } // namespace
 
-// The colours a skin computes from others, with the values they must come out at.
-TEST (LookAndFeelSkins, DerivedColoursComeOutAtTheirValues)
-{
-    SkinLookAndFeels skins;
-
-    const struct
-    {
-        int skin, id;
-        juce::uint32 expected;
-    } cases[] = {
-        { 0, juce::TextButton::textColourOnId, 0xff484848 },
-        { 3, juce::TextButton::buttonOnColourId, 0xff7bb9e0 },
-        { 4, juce::Label::backgroundColourId, 0xff1b1a14 },
-        { 4, juce::ProgressBar::foregroundColourId, 0xff1b1a14 },
-        { 4, juce::TextButton::textColourOnId, 0xff5c5a52 },
-        { 4, juce::TextButton::buttonOnColourId, 0xffecd9bd },
-        { 4, juce::Slider::rotarySliderFillColourId, 0xffe8e3cf },
-        { 4, juce::Slider::rotarySliderOutlineColourId, 0xff20190d },
-        { 4, juce::TextEditor::highlightColourId, 0xff1b1a14 },
-        { 6, juce::Label::backgroundColourId, 0xff343c25 },
-        { 6, juce::Slider::trackColourId, 0xff252a1a },
-        { 6, juce::Slider::rotarySliderOutlineColourId, 0xff252a1a },
-        { 6, juce::Label::textWhenEditingColourId, 0xff343c25 },
-        { 7, juce::ProgressBar::foregroundColourId, 0xff34434d },
-        { 7, juce::Label::backgroundColourId, 0xff34434d },
-        { 7, juce::Slider::trackColourId, 0xff252f37 },
-        { 7, juce::Slider::rotarySliderOutlineColourId, 0xff252f37 },
-        { 7, juce::ComboBox::backgroundColourId, 0xff34434d },
-        { 2, juce::TextButton::buttonOnColourId, 0xff0e0a04 },
-        { 0, juce::Label::backgroundColourId, 0x11000000 },
-        { 0, juce::TextEditor::backgroundColourId, 0xffffffff },
-        { 1, juce::TextEditor::backgroundColourId, 0x00000000 },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (argb (skins, c.skin, c.id), c.expected)
-            << "skin " << c.skin << " colour id 0x" << juce::String::toHexString (c.id);
-}
-
 // Every colour each skin sets, by skin index; "kept" means the base look-and-feel's value stays.
 TEST (LookAndFeelSkins, EveryColourOfEverySkin)
 {
@@ -346,14 +307,22 @@ TEST (LookAndFeelSkins, RenderSamplePanels)
             panel.paintEntireComponent (g, true);
         }
 
-        // The text colour must reach the picture: labels, buttons and boxes all draw in it.
+        // Colour probes: the title and value labels and the combo box's text are drawn in the
+        // skin's text colour inside their own bounds (at twice the size), and nowhere in the free strip
+        // between the boxes and the buttons.
         const auto text = skins[skin].findColour (juce::Label::textColourId);
-        int textPixels = 0;
-        for (int y = 0; y < picture.getHeight(); y += 2)
-            for (int x = 0; x < picture.getWidth(); x += 2)
-                if (picture.getPixelAt (x, y) == text)
-                    ++textPixels;
-        EXPECT_GT (textPixels, 50) << skinNames[skin];
+        auto textPixelsIn = [&] (juce::Rectangle<int> area) {
+            int n = 0;
+            area = area * 2;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    n += picture.getPixelAt (x, y) == text ? 1 : 0;
+            return n;
+        };
+        EXPECT_GT (textPixelsIn ({ 20, 10, 120, 30 }), 10) << skinNames[skin] << ": title label";
+        EXPECT_GT (textPixelsIn ({ 150, 10, 90, 30 }), 10) << skinNames[skin] << ": value label";
+        EXPECT_GT (textPixelsIn ({ 140, 50, 300, 56 }), 10) << skinNames[skin] << ": combo box text";
+        EXPECT_EQ (textPixelsIn ({ 20, 107, 420, 6 }), 0) << skinNames[skin] << ": free strip";
 
         writePng (picture, folder.getChildFile ("skin" + juce::String (skin) + "-" + skinNames[skin] + ".png"));
 

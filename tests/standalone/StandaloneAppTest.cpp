@@ -6,9 +6,11 @@
 
 using juce::StandaloneFilterApp;
 
-TEST (StandaloneApp, SettingsFileIsCaseSensitiveXmlInTheUsersQarnFolderSavedAfterThreeSeconds)
+// Each test of these suites has its own empty user folder, `home`.
+using StandaloneApp = qarn::test::WithOwnUserHome;
+
+TEST_F (StandaloneApp, SettingsFileIsCaseSensitiveXmlInTheUsersQarnFolderSavedAfterThreeSeconds)
 {
-    const qarn::test::ScopedUserHome home;
     const auto options = StandaloneFilterApp::settingsOptions();
 
     const auto expected = home.home().getChildFile (".QARN").getChildFile ("QARN.settings");

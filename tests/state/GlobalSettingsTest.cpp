@@ -31,7 +31,10 @@ void expectRecord (const GlobalSettings& g, const Expected& e)
 const Expected defaults { 1.0f, 0, 1, false, false, false, false };
 } // namespace
 
-TEST (GlobalSettingsFile, ReadsWhatIsThereAndLimitsIt)
+// Each test of these suites has its own empty user folder, `home`.
+using GlobalSettingsFile = qarn::test::WithOwnUserHome;
+
+TEST_F (GlobalSettingsFile, ReadsWhatIsThereAndLimitsIt)
 {
     struct Case
     {
@@ -57,11 +60,11 @@ TEST (GlobalSettingsFile, ReadsWhatIsThereAndLimitsIt)
     };
     for (const auto& c : cases)
     {
-        ScopedUserHome home;
+        ScopedUserHome caseHome; // a fresh folder for each case
         if (c.text != nullptr)
         {
-            ASSERT_TRUE (settingsFile (home).getParentDirectory().createDirectory().wasOk());
-            ASSERT_TRUE (settingsFile (home).replaceWithText (c.text));
+            ASSERT_TRUE (settingsFile (caseHome).getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (settingsFile (caseHome).replaceWithText (c.text));
         }
         Processor p;
         SCOPED_TRACE (c.text == nullptr ? "no file" : c.text);
@@ -69,9 +72,8 @@ TEST (GlobalSettingsFile, ReadsWhatIsThereAndLimitsIt)
     }
 }
 
-TEST (GlobalSettingsFile, ReloadResetsFirstAndReachesEveryInstance)
+TEST_F (GlobalSettingsFile, ReloadResetsFirstAndReachesEveryInstance)
 {
-    ScopedUserHome home;
     Processor first, second;
     ASSERT_TRUE (settingsFile (home).getParentDirectory().createDirectory().wasOk());
 

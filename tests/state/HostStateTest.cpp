@@ -33,9 +33,11 @@ juce::StringArray presetFormOrder (bool withGuiSize)
 }
 } // namespace
 
-TEST (HostState, ChunkIsByteExactWithTheXmlOnOneLine)
+// Each test of these suites has its own empty user folder, `home`.
+using HostState = qarn::test::WithOwnUserHome;
+
+TEST_F (HostState, ChunkIsByteExactWithTheXmlOnOneLine)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     const auto block = stateOf (p);
     const auto* bytes = static_cast<const uint8_t*> (block.getData());
@@ -52,9 +54,8 @@ TEST (HostState, ChunkIsByteExactWithTheXmlOnOneLine)
     EXPECT_TRUE (text.endsWith ("/>"));
 }
 
-TEST (HostState, AttributesComeInTheWritersOrderWithNormalisedValues)
+TEST_F (HostState, AttributesComeInTheWritersOrderWithNormalisedValues)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     for (const bool isDefault : { true, false })
     {
@@ -80,9 +81,8 @@ TEST (HostState, AttributesComeInTheWritersOrderWithNormalisedValues)
     }
 }
 
-TEST (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
+TEST_F (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     setEverythingOffDefault (source);
     const StateSnapshot written (source);
@@ -111,9 +111,8 @@ TEST (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
     EXPECT_EQ (StateSnapshot (third), read);
 }
 
-TEST (HostState, ReaderRulesForNameIndicesAndTheDeluxeTag)
+TEST_F (HostState, ReaderRulesForNameIndicesAndTheDeluxeTag)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         const char* attributes;
@@ -151,9 +150,8 @@ TEST (HostState, ReaderRulesForNameIndicesAndTheDeluxeTag)
     }
 }
 
-TEST (HostState, TrimsLinkAndSettingsAreClampedAndTheLegacySwitchWins)
+TEST_F (HostState, TrimsLinkAndSettingsAreClampedAndTheLegacySwitchWins)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         const char* attributes;
@@ -185,9 +183,8 @@ TEST (HostState, TrimsLinkAndSettingsAreClampedAndTheLegacySwitchWins)
     }
 }
 
-TEST (HostState, RejectedChunksChangeNothing)
+TEST_F (HostState, RejectedChunksChangeNothing)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     setEverythingOffDefault (source);
     const auto valid = stateOf (source);
@@ -242,9 +239,8 @@ TEST (HostState, RejectedChunksChangeNothing)
     EXPECT_EQ (StateSnapshot (p), before);
 }
 
-TEST (HostState, LengthBeyondTheDataIsCutToTheData)
+TEST_F (HostState, LengthBeyondTheDataIsCutToTheData)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     source.presetName = "Long";
     auto block = stateOf (source);

@@ -13,9 +13,12 @@ std::unique_ptr<juce::XmlElement> presetXml (const juce::String& attributes, con
 }
 } // namespace
 
-TEST (PresetForm, WriterSpellsPlainValuesWithTheSettingsDecimals)
+// Each test of these suites has its own empty user folder, `home`.
+using FactoryPresets = qarn::test::WithOwnUserHome;
+using PresetForm = qarn::test::WithOwnUserHome;
+
+TEST_F (PresetForm, WriterSpellsPlainValuesWithTheSettingsDecimals)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
@@ -47,9 +50,8 @@ TEST (PresetForm, WriterSpellsPlainValuesWithTheSettingsDecimals)
     EXPECT_EQ (other.getStringAttribute ("Link"), "1");
 }
 
-TEST (PresetForm, TextFormIsJuceDefaultWithHeaderCrLfAndWrap)
+TEST_F (PresetForm, TextFormIsJuceDefaultWithHeaderCrLfAndWrap)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
@@ -59,9 +61,8 @@ TEST (PresetForm, TextFormIsJuceDefaultWithHeaderCrLfAndWrap)
     EXPECT_TRUE (text.endsWith ("/>\r\n"));
 }
 
-TEST (PresetForm, ReaderRules)
+TEST_F (PresetForm, ReaderRules)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         const char* attributes;
@@ -116,9 +117,8 @@ TEST (PresetForm, ReaderRules)
     }
 }
 
-TEST (PresetForm, ForeignTagsAndUnparsableTextsChangeNothing)
+TEST_F (PresetForm, ForeignTagsAndUnparsableTextsChangeNothing)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     setEverythingOffDefault (p);
     const StateSnapshot before (p);
@@ -133,9 +133,8 @@ TEST (PresetForm, ForeignTagsAndUnparsableTextsChangeNothing)
     EXPECT_EQ (StateSnapshot (p), before);
 }
 
-TEST (PresetForm, WrittenPresetReadsBackExactly)
+TEST_F (PresetForm, WrittenPresetReadsBackExactly)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     setEverythingOffDefault (source);
     juce::XmlElement xml (stateTagName());
@@ -162,9 +161,8 @@ TEST (PresetForm, WrittenPresetReadsBackExactly)
     }
 }
 
-TEST (FactoryPresets, ParseWithTheirNamesAndCategories)
+TEST_F (FactoryPresets, ParseWithTheirNamesAndCategories)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     const char* names[] = { "Standard VU", "PPM Type I - DIN", "Standard RMS-Meter", "RMS-Meter +3dB (AES-17)",
                             "K-12 Meter", "K-14 Meter", "K-20 Meter", "Subtle Widening" };
     Processor p;
@@ -185,9 +183,8 @@ TEST (FactoryPresets, ParseWithTheirNamesAndCategories)
     }
 }
 
-TEST (FactoryPresets, EachSetsWhatItCarries)
+TEST_F (FactoryPresets, EachSetsWhatItCarries)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     struct Case
     {
         int index, meterType, rmsOffset;
@@ -222,9 +219,8 @@ TEST (FactoryPresets, EachSetsWhatItCarries)
     }
 }
 
-TEST (FactoryPresets, SubtleWideningChangesOnlyWhatItCarries)
+TEST_F (FactoryPresets, SubtleWideningChangesOnlyWhatItCarries)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor p;
     setEverythingOffDefault (p);
     p.displaySolo = 1;

@@ -42,9 +42,13 @@ mode_t modeOf (const juce::File& file)
 }
 } // namespace
 
-TEST (UserFolders, FollowXdgConfigHomeWhenAbsoluteElseHome)
+// Each test of these suites has its own empty user folder, `home`.
+using DefaultXml = qarn::test::WithOwnUserHome;
+using PresetStore = qarn::test::WithOwnUserHome;
+using UserFolderPaths = qarn::test::WithOwnUserHome;
+
+TEST_F (UserFolderPaths, FollowXdgConfigHomeWhenAbsoluteElseHome)
 {
-    ScopedUserHome home;
     EXPECT_EQ (UserFolders::roamingAppData(), home.configHome());
     EXPECT_EQ (UserFolders::profileFolder(), home.home());
     EXPECT_EQ (UserFolders::userProductFolder(), productFolder (home).getFullPathName() + "/");
@@ -69,9 +73,8 @@ TEST (UserFolders, FollowXdgConfigHomeWhenAbsoluteElseHome)
     }
 }
 
-TEST (PresetStore, ListsFactoryPresetsThenSortedUserPresets)
+TEST_F (PresetStore, ListsFactoryPresetsThenSortedUserPresets)
 {
-    ScopedUserHome home;
     {
         Processor p;
         EXPECT_EQ (p.presetCount, 8);
@@ -120,9 +123,8 @@ TEST (PresetStore, ListsFactoryPresetsThenSortedUserPresets)
     EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "A", "b", "Mix_tempo", "My Mix" }));
 }
 
-TEST (PresetStore, LeftoversOfInterruptedWritesAreNotListed)
+TEST_F (PresetStore, LeftoversOfInterruptedWritesAreNotListed)
 {
-    ScopedUserHome home;
     const auto folder = presetFolder (home);
     // JUCE's temporary files: "<name>_temp<hex of a random int>", numbered when taken.
     for (const auto* leftover : { "Mix_temp1a2b3c4d", "Mix_temp8f0e1", "Mix_temp1a2b3c45_2", "Mix_temp1a2b3c4d3" })
@@ -136,9 +138,8 @@ TEST (PresetStore, LeftoversOfInterruptedWritesAreNotListed)
                juce::StringArray ({ "Bass_temp", "Drums_tempa", "Keys_TEMP1A2B3C4D", "Mix_tempo", "Take_temp12_3", "Vocals_temp2" }));
 }
 
-TEST (PresetStore, ListingChangesNoPermission)
+TEST_F (PresetStore, ListingChangesNoPermission)
 {
-    ScopedUserHome home;
     const auto file = presetFolder (home).getChildFile ("ro.xml");
     file.replaceWithText (presetText ("presetname=\"ro\""));
     chmod (file.getFullPathName().toRawUTF8(), 0444);
@@ -148,9 +149,8 @@ TEST (PresetStore, ListingChangesNoPermission)
     EXPECT_EQ (modeOf (file), 0444u);
 }
 
-TEST (PresetStore, SavesAndLoadsPresetFiles)
+TEST_F (PresetStore, SavesAndLoadsPresetFiles)
 {
-    ScopedUserHome home;
     const auto folder = presetFolder (home);
 
     Processor source;
@@ -179,9 +179,8 @@ TEST (PresetStore, SavesAndLoadsPresetFiles)
     EXPECT_TRUE (file.loadFileAsString().contains ("presetname=\"Again\""));
 }
 
-TEST (PresetStore, FailedSavesSayPlainlyAndKeepWhatWasThere)
+TEST_F (PresetStore, FailedSavesSayPlainlyAndKeepWhatWasThere)
 {
-    ScopedUserHome home;
     const auto folder = presetFolder (home);
     Processor p;
 
@@ -201,9 +200,8 @@ TEST (PresetStore, FailedSavesSayPlainlyAndKeepWhatWasThere)
     EXPECT_FALSE (p.savePresetFile (juce::File ("/proc/qarn-preset.xml"))); // a folder nobody may write to
 }
 
-TEST (PresetStore, LoadingBadFilesChangesNothing)
+TEST_F (PresetStore, LoadingBadFilesChangesNothing)
 {
-    ScopedUserHome home;
     const auto folder = presetFolder (home);
     Processor p;
     setEverythingOffDefault (p);
@@ -229,9 +227,8 @@ TEST (PresetStore, LoadingBadFilesChangesNothing)
     EXPECT_EQ (StateSnapshot (p), before);
 }
 
-TEST (PresetStore, UserPresetWithTheDeluxeTagLoadsFromFile)
+TEST_F (PresetStore, UserPresetWithTheDeluxeTagLoadsFromFile)
 {
-    ScopedUserHome home;
     const auto file = presetFolder (home).getChildFile ("deluxe.xml");
     file.replaceWithText (presetText ("presetname=\"D\" MeterType=\"4\"", "OrvandellQARNdeluxe"));
     Processor p;
@@ -241,7 +238,7 @@ TEST (PresetStore, UserPresetWithTheDeluxeTagLoadsFromFile)
     EXPECT_EQ (p.meterType.load(), 1);
 }
 
-TEST (DefaultXml, OverlaysTheDefaultsDocument)
+TEST_F (DefaultXml, OverlaysTheDefaultsDocument)
 {
     struct Case
     {
@@ -259,8 +256,8 @@ TEST (DefaultXml, OverlaysTheDefaultsDocument)
     };
     for (const auto& c : cases)
     {
-        ScopedUserHome home;
-        writeDefaultXml (home, presetText (c.attributes));
+        ScopedUserHome caseHome; // a fresh folder for each case
+        writeDefaultXml (caseHome, presetText (c.attributes));
         Processor p;
         SCOPED_TRACE (c.attributes);
         EXPECT_FLOAT_EQ (p.setting (Setting::RiseVU), c.riseVU);
@@ -270,9 +267,8 @@ TEST (DefaultXml, OverlaysTheDefaultsDocument)
     }
 }
 
-TEST (DefaultXml, KeepsOutOfRangeTextAndClampsWhenApplied)
+TEST_F (DefaultXml, KeepsOutOfRangeTextAndClampsWhenApplied)
 {
-    ScopedUserHome home;
     writeDefaultXml (home, presetText (R"(RiseVU="5000" Extra="kept")", "SomethingElse"));
     Processor p;
     EXPECT_FLOAT_EQ (p.paramInfo[Setting::RiseVU].defaultValue, 300.0f);
@@ -286,9 +282,8 @@ TEST (DefaultXml, KeepsOutOfRangeTextAndClampsWhenApplied)
     EXPECT_EQ (p.presetName, "DEFAULT");
 }
 
-TEST (DefaultXml, TrimsAndIndicesStayInRange)
+TEST_F (DefaultXml, TrimsAndIndicesStayInRange)
 {
-    ScopedUserHome home;
     writeDefaultXml (home, presetText (R"(TrimL="60" TrimR="-1e40" TrimMid="abc" TrimSide="3.25" Link="yes" )"
                                        R"(GUIsize="-3" Skin="99" MeterType="5" DisplaySolo="7" DisplayDuo="2" )"
                                        R"(InstanceLabel="Desk")"));
@@ -309,21 +304,20 @@ TEST (DefaultXml, TrimsAndIndicesStayInRange)
     expectAllInRange (p);
 }
 
-TEST (DefaultXml, UnusableFilesLeaveTheBuiltInDefaults)
+TEST_F (DefaultXml, UnusableFilesLeaveTheBuiltInDefaults)
 {
     const juce::String bad[] = { "", "garbage", presetText ("RiseVU=\"500\"").substring (0, 60),
                                  juce::String::repeatedString ("<a>", 100000),
                                  "<OrvandellQARN " + juce::String::repeatedString ("a=\"1\" ", 5000) + "RiseVU=\"500\"/>" };
     for (const auto& text : bad)
     {
-        ScopedUserHome home;
-        writeDefaultXml (home, text);
+        ScopedUserHome caseHome; // a fresh folder for each case
+        writeDefaultXml (caseHome, text);
         Processor p;
         EXPECT_FLOAT_EQ (p.setting (Setting::RiseVU), 300.0f);
         EXPECT_EQ (p.defaultsXml.getNumAttributes(), 28 + 10);
     }
 
-    ScopedUserHome home;
     productFolder (home).getChildFile ("default.xml").createDirectory();
     Processor p;
     EXPECT_EQ (p.defaultsXml.getNumAttributes(), 28 + 10);

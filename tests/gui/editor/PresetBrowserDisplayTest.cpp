@@ -4,6 +4,7 @@
 
 #include "engine/Processor.h"
 #include "gui/editor/PresetBrowserComponent.h"
+#include "gui/kit/LookAndFeelSkins.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,11 @@ using namespace qarn::test;
 
 namespace
 {
+bool haveDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
 #define SKIP_WITHOUT_DISPLAY()                                                                                         \
     if (! haveDisplay())                                                                                               \
     GTEST_SKIP() << "needs a display"
@@ -25,14 +31,18 @@ juce::String documentOf (Processor& p)
     return xml.toString();
 }
 
-bool anyMenuShowing()
+juce::Component* shownMenu()
 {
-
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
         if (auto* c = juce::Desktop::getInstance().getComponent (i);
             c != nullptr && c->getName() == "menu" && c->isShowing())
-            return true;
-    return false;
+            return c;
+    return nullptr;
+}
+
+bool anyMenuShowing()
+{
+    return shownMenu() != nullptr;
 }
 } // namespace
 
@@ -43,7 +53,7 @@ TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefa
     Processor processor;
     PresetBrowserComponent browser (processor);
 
-    for (const char* name : {"Live Set", "DEFAULT"})
+    for (const char* name : { "Live Set", "DEFAULT" })
     {
         SCOPED_TRACE (name);
         setEverythingOffDefault (processor);
@@ -68,7 +78,8 @@ TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefa
     }
 
     // Anything else on the clipboard changes nothing.
-    for (const char* garbage : {"", "just words", "<OtherPlugin presetname=\"x\"/>", "<OrvandellQARN presetname=\"cut"})
+    for (const char* garbage :
+         { "", "just words", "<OtherPlugin presetname=\"x\"/>", "<OrvandellQARN presetname=\"cut" })
     {
         SCOPED_TRACE (garbage);
         juce::SystemClipboard::copyTextToClipboard (garbage);
@@ -97,6 +108,40 @@ TEST (PresetBrowserDisplay, MenuOpenedByAClickAndAnsweredLater)
     auto browser = std::make_unique<PresetBrowserComponent> (processor);
     panel.addAndMakeVisible (*browser);
     browser->setBounds (0, 0, 300, 60);
+
+    // The open menu wears the skin's button colours: background and text.
+    SkinLookAndFeels skins;
+    ContactSheet sheet (2);
+    for (const int skin : { 0, 6 })
+    {
+        SCOPED_TRACE (skin);
+        panel.setLookAndFeel (&skins[skin]);
+        browser->applySkinColours();
+        browser->presetButton.triggerClick();
+        runMessageLoopFor (200);
+        auto* menu = shownMenu();
+        ASSERT_NE (menu, nullptr);
+        const auto picture = renderComponent (*menu);
+        sheet.add (picture, "skin " + juce::String (skin));
+
+        const auto background = skins[skin].findColour (juce::TextButton::buttonColourId);
+        const auto text = skins[skin].findColour (juce::TextButton::textColourOffId);
+        int backgroundPixels = 0, textPixels = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const auto pixel = picture.getPixelAt (x, y);
+                backgroundPixels += pixel == background ? 1 : 0;
+                textPixels += pixel == text ? 1 : 0;
+            }
+        const auto area = picture.getWidth() * picture.getHeight();
+        EXPECT_GT (backgroundPixels, area / 3);
+        EXPECT_GT (textPixels, 50);
+        juce::PopupMenu::dismissAllActiveMenus();
+        runMessageLoopFor (200);
+    }
+    sheet.write ("preset-browser-menu");
+    panel.setLookAndFeel (nullptr);
 
     browser->presetButton.triggerClick();
     runMessageLoopFor (200);

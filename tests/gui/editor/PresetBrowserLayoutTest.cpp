@@ -28,19 +28,19 @@ struct LayoutCase
 // The strip at "200%" (scale 0.70): R(612) x R(62) in the dual view, R(257) x R(62) in the single
 // view, R(200) x R(45) in the meters-only view; rectangles worked out by hand from the layout rules.
 const LayoutCase layoutCases[]{
-    {"dual",
-     false,
-     true,
-     428,
-     43,
-     {129, 1, 209, 41},
-     {141, -3, 185, 43},
-     {0, 7, 129, 25},
-     {338, 0, 21, 37},
-     {359, 0, 21, 37},
-     43.0f / 45.0f * 21.0f},
-    {"single", false, false, 180, 43, {0, 1, 180, 41}, {14, -3, 152, 43}, {}, {}, {}, 43.0f / 45.0f * 21.0f},
-    {"meters-only", true, true, 140, 32, {}, {0, 0, 140, 32}, {}, {}, {}, 32.0f / 45.0f * 27.0f},
+    { "dual",
+      false,
+      true,
+      428,
+      43,
+      { 129, 1, 209, 41 },
+      { 141, -3, 185, 43 },
+      { 0, 7, 129, 25 },
+      { 338, 0, 21, 37 },
+      { 359, 0, 21, 37 },
+      43.0f / 45.0f * 21.0f },
+    { "single", false, false, 180, 43, { 0, 1, 180, 41 }, { 14, -3, 152, 43 }, {}, {}, {}, 43.0f / 45.0f * 21.0f },
+    { "meters-only", true, true, 140, 32, {}, { 0, 0, 140, 32 }, {}, {}, {}, 32.0f / 45.0f * 27.0f },
 };
 
 juce::Rectangle<int> shownBounds (const juce::Component& c)
@@ -80,7 +80,9 @@ TEST (PresetBrowserLayout, MenuAndButtonColoursFollowTheInheritedSkin)
         juce::uint32 text, background;
     };
     // Text colour and button colour of each skin's table.
-    const Expected cases[]{{0, 0xff000000, 0xffb7a287}, {5, 0xff000000, 0xffd1bc8c}, {1, 0xffdcdcd6, 0xff2c3b3d}};
+    const Expected cases[]{ { 0, 0xff000000, 0xffb7a287 },
+                            { 5, 0xff000000, 0xffd1bc8c },
+                            { 1, 0xffdcdcd6, 0xff2c3b3d } };
 
     Processor processor;
     SkinLookAndFeels skins;

@@ -15,8 +15,8 @@ using namespace qarn::test;
 namespace
 {
 // The factory presets in menu order, with their groups.
-const char* const factoryNames[]{"Standard VU", "PPM Type I - DIN", "Standard RMS-Meter", "RMS-Meter +3dB (AES-17)",
-                                 "K-12 Meter",  "K-14 Meter",       "K-20 Meter",         "Subtle Widening"};
+const char* const factoryNames[]{ "Standard VU", "PPM Type I - DIN", "Standard RMS-Meter", "RMS-Meter +3dB (AES-17)",
+                                  "K-12 Meter",  "K-14 Meter",       "K-20 Meter",         "Subtle Widening" };
 
 juce::File userPresetFolder (const ScopedUserHome& home)
 {
@@ -80,7 +80,7 @@ std::optional<std::vector<MenuEntry>> subMenu (const juce::PopupMenu& menu, cons
             *enabled = item.isEnabled;
         std::vector<MenuEntry> entries;
         for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
-            entries.push_back ({sub.getItem().itemID, sub.getItem().text, sub.getItem().isEnabled});
+            entries.push_back ({ sub.getItem().itemID, sub.getItem().text, sub.getItem().isEnabled });
         return entries;
     }
     return std::nullopt;
@@ -105,16 +105,16 @@ TEST (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
     std::vector<std::pair<juce::String, int>> top;
     for (juce::PopupMenu::MenuItemIterator it (browser.presetMenu); it.next();)
         top.emplace_back (it.getItem().isSeparator ? "-" : it.getItem().text, it.getItem().itemID);
-    const std::vector<std::pair<juce::String, int>> expectedTop{{"load", 0},
-                                                                {"save", 0},
-                                                                {"-", 0},
-                                                                {"copy to clipboard", -15},
-                                                                {"paste from clipboard", -16},
-                                                                {"-", 0},
-                                                                {"Presets", 0},
-                                                                {"Metering", 0},
-                                                                {"Mixing", 0},
-                                                                {"USER", 0}};
+    const std::vector<std::pair<juce::String, int>> expectedTop{ { "load", 0 },
+                                                                 { "save", 0 },
+                                                                 { "-", 0 },
+                                                                 { "copy to clipboard", -15 },
+                                                                 { "paste from clipboard", -16 },
+                                                                 { "-", 0 },
+                                                                 { "Presets", 0 },
+                                                                 { "Metering", 0 },
+                                                                 { "Mixing", 0 },
+                                                                 { "USER", 0 } };
     EXPECT_EQ (top, expectedTop);
 
     const auto load = subMenu (browser.presetMenu, "load");
@@ -208,7 +208,7 @@ TEST (PresetBrowserMenu, DismissedMenuAndUnknownIdsDoNothing)
     processor.lastPresetNumber = 4;
     const StateSnapshot before (processor);
 
-    for (int result : {0, -1, -12, -17, 9, 1000, std::numeric_limits<int>::min()})
+    for (int result : { 0, -1, -12, -17, 9, 1000, std::numeric_limits<int>::min() })
     {
         browser.handlePresetMenuResult (result);
         EXPECT_EQ (StateSnapshot (processor), before) << result;
@@ -228,18 +228,18 @@ TEST (PresetBrowserStepping, ArrowsStepWithoutWrapAroundAndNeverReadPastTheList)
         const char* loaded; // the preset name afterwards; null: nothing was loaded
     };
     const Case cases[]{
-        {"nothing chosen yet, next", 0, -1, true, 0, "Standard VU"},
-        {"nothing chosen yet, previous", 0, -1, false, -1, nullptr},
-        {"first entry, previous", 0, 0, false, 0, nullptr},
-        {"last entry, next", 0, 7, true, 7, nullptr},
-        {"middle, next", 0, 3, true, 4, "K-12 Meter"},
-        {"middle, previous", 0, 3, false, 2, "Standard RMS-Meter"},
-        {"into the user presets", 1, 7, true, 8, "User one"},
-        {"stale 12 of nine, previous", 1, 12, false, 8, "User one"},
-        {"stale 12 of nine, next", 1, 12, true, 8, nullptr},
-        {"stale 9 of nine, next", 1, 9, true, 8, nullptr},
-        {"stale 9 of nine, previous", 1, 9, false, 8, "User one"},
-        {"below -1 from old state, next", 0, -5, true, 0, "Standard VU"},
+        { "nothing chosen yet, next", 0, -1, true, 0, "Standard VU" },
+        { "nothing chosen yet, previous", 0, -1, false, -1, nullptr },
+        { "first entry, previous", 0, 0, false, 0, nullptr },
+        { "last entry, next", 0, 7, true, 7, nullptr },
+        { "middle, next", 0, 3, true, 4, "K-12 Meter" },
+        { "middle, previous", 0, 3, false, 2, "Standard RMS-Meter" },
+        { "into the user presets", 1, 7, true, 8, "User one" },
+        { "stale 12 of nine, previous", 1, 12, false, 8, "User one" },
+        { "stale 12 of nine, next", 1, 12, true, 8, nullptr },
+        { "stale 9 of nine, next", 1, 9, true, 8, nullptr },
+        { "stale 9 of nine, previous", 1, 9, false, 8, "User one" },
+        { "below -1 from old state, next", 0, -5, true, 0, "Standard VU" },
     };
 
     for (const auto& c : cases)
@@ -278,7 +278,7 @@ TEST (PresetBrowserStepping, ArrowsStepWithoutWrapAroundAndNeverReadPastTheList)
 //==============================================================================
 TEST (PresetBrowserSave, SavedPresetReadsBackIsListedAndBecomesCurrent)
 {
-    for (const char* typed : {"My Meter.xml", "My Meter"})
+    for (const char* typed : { "My Meter.xml", "My Meter" })
     {
         SCOPED_TRACE (typed);
         ScopedUserHome home;
@@ -304,7 +304,7 @@ TEST (PresetBrowserSave, SavedPresetReadsBackIsListedAndBecomesCurrent)
         EXPECT_EQ (documentOf (reader), documentOf (processor));
 
         // Listed after "Another" and current, so "previous" goes to the one before.
-        EXPECT_EQ (processor.userPresetNames, juce::StringArray ({"Another", "My Meter"}));
+        EXPECT_EQ (processor.userPresetNames, juce::StringArray ({ "Another", "My Meter" }));
         const auto user = subMenu (browser.presetMenu, "USER");
         ASSERT_TRUE (user);
         ASSERT_EQ (user->size(), 2u);
@@ -350,15 +350,15 @@ TEST (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
         std::function<juce::File (const juce::File& folder)> chosen;
     };
     const Case cases[]{
-        {"cancelled", [] (const juce::File&) { return juce::File(); }},
-        {"target is a folder",
-         [] (const juce::File& folder)
-         {
-             const auto target = folder.getChildFile ("Blocked.xml");
-             target.createDirectory();
-             return target;
-         }},
-        {"folder is missing", [] (const juce::File& folder) { return folder.getChildFile ("gone/Lost.xml"); }},
+        { "cancelled", [] (const juce::File&) { return juce::File(); } },
+        { "target is a folder",
+          [] (const juce::File& folder)
+          {
+              const auto target = folder.getChildFile ("Blocked.xml");
+              target.createDirectory();
+              return target;
+          } },
+        { "folder is missing", [] (const juce::File& folder) { return folder.getChildFile ("gone/Lost.xml"); } },
     };
 
     const auto rootBefore = rootListing();
@@ -467,7 +467,7 @@ TEST (PresetBrowserLoad, BadFilesChangeNothingAndAGoodOneLoads)
     processor.lastPresetNumber = 2;
     const StateSnapshot before (processor);
 
-    for (const char* bad : {"missing.xml", "noise.xml", "foreign.xml", ""})
+    for (const char* bad : { "missing.xml", "noise.xml", "foreign.xml", "" })
     {
         SCOPED_TRACE (bad);
         browser.presetButton.setButtonText ("stale");

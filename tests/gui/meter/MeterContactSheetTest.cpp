@@ -10,10 +10,9 @@
 #include "gui/kit/EmbeddedImages.h"
 #include "gui/kit/SkinMeterColours.h"
 #include "gui/kit/meter/KPeakMeter.h"
-#include "gui/kit/meter/LookAndFeelVU.h"
-#include "gui/kit/meter/VUBackground.h"
-#include "gui/kit/meter/VUmeterComponentScaleOnly.h"
 #include "gui/kit/meter/VUneedleComponent.h"
+#include "gui/kit/meter/VuComponent.h"
+#include "gui/kit/widgets/Label_Orvandell.h"
 
 #include <gtest/gtest.h>
 
@@ -45,52 +44,20 @@ const NeedleStyle needleStyles[] = {
 const float ringReference[] = { 2, 2, 10, 12, 18 };
 const float ringPeakOffset[] = { 4, 4, 0, 0, 0 };
 
-// The face of meter 0 as the meter unit builds it: face and scale holder in the unit's look-and-feel.
-struct Face : juce::Component
-{
-    LookAndFeelVU lookAndFeel;
-    VUBackground background;
-    VUmeterComponentScaleOnly holder;
-
-    Face (const RelaxedAtomic<int32_t>* type, int skin, int compensation) : holder (type)
-    {
-        holder.stopTimer();
-        const auto i = (size_t) skin;
-        lookAndFeel.setColour (juce::ProgressBar::backgroundColourId, skinPalette[i]);
-        lookAndFeel.setColour (juce::ProgressBar::foregroundColourId, skinPaletteDark[i]);
-        lookAndFeel.setColour (juce::Label::textColourId, skinInkColours[i]);
-        lookAndFeel.setColour (juce::Label::textWhenEditingColourId, skinRedColours[i]);
-        setLookAndFeel (&lookAndFeel);
-        addAndMakeVisible (background);
-        addAndMakeVisible (holder);
-        holder.rmsCompensation = compensation;
-        holder.timerCallback();
-    }
-    ~Face() override { setLookAndFeel (nullptr); }
-
-    void resized() override
-    {
-        const auto f = (float) getWidth() / 594.0f;
-        const auto r = [f] (float v) { return juce::roundToInt (v * f); };
-        background.setBounds (getLocalBounds());
-        holder.sizeFactor = f;
-        holder.accentLayer->scale = holder.mainLayer->scale = f * 0.661f;
-        holder.setBounds (r (29), r (26), r (534), r (283));
-        holder.setLayerShadows (glow, 1.0f);
-    }
-    bool glow = false;
-};
-
 juce::Image meterCell (int skin, int meterType, int compensation)
 {
-    const RelaxedAtomic<int32_t> type{ meterType };
+    Processor processor;
+    processor.meterType = meterType;
+    processor.settingParams[Setting::RmsOffset]->setPlainValue ((float) compensation);
     juce::Component editor;
     editor.setBounds (0, 0, S (682), S (654));
 
-    Face face (&type, skin, compensation);
-    face.glow = skin == 3;
-    editor.addAndMakeVisible (face);
-    face.setBounds (S (50), S (118), S (594), S (296));
+    VuComponent unit (processor, 0);
+    editor.addAndMakeVisible (unit);
+    unit.setBounds (S (50), S (118), S (594), S (296));
+    unit.setSkin (skin);
+    unit.timerCallback();
+    unit.getScaleHolder().timerCallback();
 
     KPeakMeter ring (false), marker (true);
     for (auto* k : { &ring, &marker })
@@ -144,4 +111,30 @@ TEST (MeterContactSheet, EveryMeterTypeAndCompensationInEachSkin)
             sheet.add (cell, juce::String (skins[skin]) + " - " + c.name);
         }
     EXPECT_TRUE (sheet.write ("meter-faces").existsAsFile());
+}
+
+// The meters-only view without controls: the maker's name shows, the wrench does not.
+TEST (MeterContactSheet, NameLabelInEachSkin)
+{
+    ContactSheet sheet (4);
+    for (int skin = 0; skin < 8; ++skin)
+    {
+        Processor processor;
+        processor.settingParams[Setting::ShowMetersOnly]->setPlainValue (1.0f);
+        processor.settingParams[Setting::HideAll]->setPlainValue (1.0f);
+        VuComponent unit (processor, 0);
+        unit.setBounds (0, 0, S (594), S (296));
+        unit.setSkin (skin);
+        unit.timerCallback();
+        EXPECT_TRUE (unit.getNameLabel().isVisible());
+        const auto image = renderComponent (unit);
+        // The name sits in the top left corner, in the ink colour at half strength.
+        int marked = 0;
+        for (int y = S (27); y < S (27) + S (37); ++y)
+            for (int x = S (10); x < S (10) + S (150); ++x)
+                marked += colourDistance (image.getPixelAt (x, y), image.getPixelAt (S (300), S (5))) > 30 ? 1 : 0;
+        EXPECT_GT (marked, 50) << "skin " << skin;
+        sheet.add (image, "meters only - " + juce::String (skin));
+    }
+    EXPECT_TRUE (sheet.write ("meter-names").existsAsFile());
 }

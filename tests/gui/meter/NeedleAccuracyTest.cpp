@@ -9,6 +9,8 @@
 #include "gui/kit/meter/KPeakMeter.h"
 #include "gui/kit/meter/MeterScales.h"
 #include "gui/kit/meter/VUneedleComponent.h"
+#include "gui/kit/meter/VuComponent.h"
+#include "engine/SharedStaticData.h"
 
 #include <gtest/gtest.h>
 
@@ -244,23 +246,34 @@ struct EditorLayout
 };
 
 // The face's printed scale at the layout, in editor coordinates (black ink, red accent).
+// Meter 0's unit in the "beige" skin at the layout, in editor coordinates, showing the case's scale.
+constexpr int faceSkin = 5;
+
 juce::Image renderFace (const EditorLayout& layout, const MeterCase& c, juce::Rectangle<int> editorArea)
 {
-    juce::LookAndFeel_V4 lookAndFeel;
-    applyMeterColours (lookAndFeel, { juce::Colour (0xff000000), juce::Colour (0xffff0000) });
-    const RelaxedAtomic<int32_t> type{ c.meterType };
-    auto scales = makeMeterScales (&type);
-    scales->setLookAndFeel (&lookAndFeel);
-    scales->scale = layout.pixelsPerUnit();
-    scales->setRmsOffset (c.compensation);
-    scales->setBounds (juce::Rectangle<int> (layout.scaleOrigin.x, layout.scaleOrigin.y, (int) (534 * layout.unitFactor),
-                                             (int) (286 * layout.unitFactor)));
+    Processor processor;
+    processor.meterType = c.meterType;
+    setSetting (processor, Setting::RmsOffset, (float) c.compensation);
+    VuComponent unit (processor, 0);
+    unit.setSkin (faceSkin);
+    unit.timerCallback();
+    unit.getScaleHolder().timerCallback();
+
     juce::Component editor;
     editor.setBounds (editorArea);
-    editor.addAndMakeVisible (*scales);
-    auto image = renderComponent (editor);
-    scales->setLookAndFeel (nullptr);
-    return image;
+    editor.addAndMakeVisible (unit);
+    unit.setBounds (layout.unit);
+    return renderComponent (editor);
+}
+
+// A printed mark (of any colour but the face's) within a pixel of the point.
+bool hasMarkNear (const juce::Image& image, double x, double y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (colourDistance (image.getPixelAt ((int) x + dx, (int) y + dy), skinPalette[faceSkin]) > 30)
+                return true;
+    return false;
 }
 
 struct TickResult
@@ -319,7 +332,7 @@ TEST (NeedleAccuracy, NeedlePointsAtThePrintedNumberAtEveryGuiSize)
             {
                 const auto& tick = c.ticks[i];
                 const auto m = layout.onFace ((tick.x1 + tick.x2) / 2, (tick.y1 + tick.y2) / 2);
-                EXPECT_TRUE (hasInkNear (face, (float) m.x, (float) m.y, 1))
+                EXPECT_TRUE (hasMarkNear (face, m.x, m.y))
                     << c.name << " tick " << labelOf (tick) << " at " << guiSizeNames[size] << ": no ink";
 
                 const auto r = measure (layout, tick, readings[i], &picture);
