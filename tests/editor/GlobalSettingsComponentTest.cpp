@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "editor/EditorTestSupport.h"
 #include "gui/GuiTestSupport.h"
 
 #include "engine/Processor.h"
@@ -290,4 +291,27 @@ TEST_F (GlobalSettingsPage, DrawsEveryLabelAndKeepsTheCreditsOurOwn)
     EXPECT_EQ (image.getPixelAt (195, 14), juce::Colour (0xff2e2e2e));
     EXPECT_EQ (image.getPixelAt (250, 190), juce::Colour (0xffe6e6e6));
     EXPECT_EQ (image.getPixelAt (250, 191), juce::Colour (0xff000000));
+}
+
+TEST_F (GlobalSettingsPage, SlowSavedReachesAnOpenEditorAtItsNextSlowTickAndOpenGLOnlyTheNextEditor)
+{
+    qarn::test::OwnedEditor editor (processor);
+    ASSERT_EQ (editor->getTimerInterval(), 45); // "fast"
+    ASSERT_EQ (editor->getOpenGLContext().getTargetComponent(), nullptr);
+
+    auto page = open();
+    child<juce::ComboBox> (*page, "comboboxNeedleRefreshRate").setSelectedId (4, juce::sendNotificationSync);
+    click (child<juce::ToggleButton> (*page, "toggleButtonUseOpenGL"));
+    ASSERT_TRUE (page->save());
+
+    EXPECT_EQ (editor->getTimerInterval(), 45); // not before its slow tick
+    qarn::test::runSlowTick (*editor);
+    EXPECT_EQ (editor->getTimerInterval(), 62); // 16 Hz
+    EXPECT_EQ (editor->getOpenGLContext().getTargetComponent(), nullptr);
+
+    // The next editor takes OpenGL up; it is only attached here, never shown (no display).
+    Processor other;
+    qarn::test::OwnedEditor next (other);
+    EXPECT_EQ (next->getOpenGLContext().getTargetComponent(), next.editor.get());
+    EXPECT_EQ (next->getTimerInterval(), 62);
 }
