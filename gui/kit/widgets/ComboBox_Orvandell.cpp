@@ -46,5 +46,6 @@ ComboBox_Int::ComboBox_Int (IndexSource target)
 
 void ComboBox_Int::valueChanged (juce::Value&)
 {
-    push (getSelectedItemIndex ());
+    if (changedSinceSync ())
+        push (getSelectedItemIndex ());
 }

@@ -23,15 +23,18 @@ private:
 };
 
 // A combo box bound to an integer: the 0-based index of the selected item (not its id). An
-// index without an item shows nothing selected; the next selection change then stores -1.
-// The owner adds the items after construction; the next tick selects the bound one.
+// index without an item shows nothing selected and is left as it is until the user picks an
+// item. The owner adds the items after construction; the next tick selects the bound one.
 class ComboBox_Int : public ComboBox_Orvandell, public WidgetBinding<IndexSource>
 {
 public:
     explicit ComboBox_Int (IndexSource target);
 
-    // One message-loop turn after every change of the selected id, whoever made it.
+    // One message-loop turn after every change of the selected id, whoever made it: only a
+    // change that no pull made is written.
     void valueChanged (juce::Value&) override;
+
+    void timerCallback () override { writePendingChangeOrPull (); }
 
 private:
     int shownValue () override { return getSelectedItemIndex (); }
