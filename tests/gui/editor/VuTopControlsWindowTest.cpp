@@ -34,6 +34,7 @@ TEST_F (OverlaySettingsWindow, SettingsAreaOpensTheMeterPageThatClosesWithTheOve
     Processor processor;
     auto overlay = std::make_unique<VuTopControlsComponent> (processor, 0);
     overlay->setSize (560, 265);
+    overlay->setVisible (true); // only a visible component takes the mouse
 
     auto* area = dynamic_cast<juce::Button*> (overlay->getComponentAt (juce::Point<int> (30, 30)));
     ASSERT_EQ (area, overlay->settingsButton.get ());
