@@ -41,9 +41,9 @@ void CalibrationBarSliderComponent::timerCallback ()
         return;
 
     // A meter type the program does not know shows CalVU, but no edit is written for it.
-    referenceLevel::show (*slider,
-                          referenceLevel::settingFor (*processor, meterType == meterTypeDIN ? meterTypeDIN : meterTypeVU)
-                              ->value.load ());
+    referenceLevel::show (
+        *slider,
+        referenceLevel::settingFor (*processor, meterType == meterTypeDIN ? meterTypeDIN : meterTypeVU)->value.load ());
 }
 
 void CalibrationBarSliderComponent::sliderValueChanged (juce::Slider* changed)

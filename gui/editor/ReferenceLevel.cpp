@@ -18,9 +18,9 @@ void setUpSlider (juce::Slider& slider)
     slider.setSliderStyle (juce::Slider::LinearBarVertical);
     slider.setRange (-24.0, 0.0, 0.1);
     slider.setVelocityBasedMode (true);
-    slider.setVelocityModeParameters (1.0, 1, 0.05, false,
-                                      juce::ModifierKeys::Flags (juce::ModifierKeys::ctrlModifier |
-                                                                 juce::ModifierKeys::altModifier));
+    slider.setVelocityModeParameters (
+        1.0, 1, 0.05, false,
+        juce::ModifierKeys::Flags (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
 }
 
 void show (juce::Slider& slider, float value)

@@ -17,7 +17,7 @@ constexpr int numSkins = 8;
 constexpr juce::uint32 transparent = 0x00000000;
 
 // Reference-canvas geometry (units of the 560-wide overlay).
-constexpr float areaMargin = 60.0f;      // the hold area leaves this much free left, right and below
+constexpr float areaMargin = 60.0f; // the hold area leaves this much free left, right and below
 constexpr float holdTop = 10.0f;
 constexpr float ledX = 493.0f, ledY = 8.0f, ledSize = 60.0f;
 constexpr float readoutX = 14.0f, readoutY = 208.0f, readoutW = 106.0f, readoutH = 52.0f;
@@ -64,11 +64,11 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : 
     clipResetButton->setTooltip ("click to reset the clip/peak LED");
     clipResetButton->addListener (this);
 
-    valueReadout = std::make_unique<MeterReadoutLabelComponent> (&processor->valueReadout[channel],
-                                                                 &processor->meterType, false);
+    valueReadout =
+        std::make_unique<MeterReadoutLabelComponent> (&processor->valueReadout[channel], &processor->meterType, false);
     addAndMakeVisible (*valueReadout);
-    peakReadout = std::make_unique<MeterReadoutLabelComponent> (&processor->peakReadout[channel],
-                                                                &processor->meterType, true);
+    peakReadout =
+        std::make_unique<MeterReadoutLabelComponent> (&processor->peakReadout[channel], &processor->meterType, true);
     addAndMakeVisible (*peakReadout);
     const bool showValues = settingOn (Setting::ShowMeterValues);
     valueReadout->setVisible (showValues);
@@ -160,8 +160,7 @@ void VuTopControlsComponent::updateVisibility ()
     peakReadout->setVisible (showValues);
     for (auto& button : readoutResetButtons)
         button->setVisible (showValues);
-    holdResetButton->setVisible (settingOn (Setting::ShowHoldNeedle) ||
-                                 processor->meterType.load () == meterTypeRMS);
+    holdResetButton->setVisible (settingOn (Setting::ShowHoldNeedle) || processor->meterType.load () == meterTypeRMS);
     clipResetButton->setVisible (true);
 }
 

@@ -21,7 +21,7 @@ struct Bar
     const char* name;
     bool hidesForRms; // the meters-only bar disappears; the panel disables the CAL bar instead
     std::function<std::unique_ptr<juce::Component> (Processor&)> make;
-    std::function<juce::Slider& (juce::Component&)> slider;
+    std::function<juce::Slider&(juce::Component&)> slider;
     std::function<void (juce::Component&)> tick;
 };
 
@@ -46,7 +46,8 @@ const Bar bars[] = {
              dynamic_cast<juce::Timer&> (*box).stopTimer ();
          return strip;
      },
-     [] (juce::Component& c) -> juce::Slider& { return *static_cast<MetersOnlyControlsComponent&> (c).referenceSlider; },
+     [] (juce::Component& c) -> juce::Slider&
+     { return *static_cast<MetersOnlyControlsComponent&> (c).referenceSlider; },
      [] (juce::Component& c) { static_cast<MetersOnlyControlsComponent&> (c).timerCallback (); }},
 };
 

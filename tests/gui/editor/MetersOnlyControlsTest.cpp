@@ -62,8 +62,8 @@ TEST (MetersOnlyControls, DisplayBoxFollowsMonoAndView)
     strip.stopTimer ();
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message () << "mono input " << c.monoInput << " force mono " << c.forceMono << " dual "
-                                          << c.dual);
+        SCOPED_TRACE (testing::Message ()
+                      << "mono input " << c.monoInput << " force mono " << c.forceMono << " dual " << c.dual);
         processor.monoInput = c.monoInput;
         setSetting (processor, Setting::ForceMono, c.forceMono);
         setSetting (processor, Setting::ShowDualMeters, c.dual);

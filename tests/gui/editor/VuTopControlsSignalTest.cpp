@@ -70,7 +70,8 @@ struct FacedOverlay : public juce::Component
     void paint (juce::Graphics& g) override
     {
         const auto s = (size_t)overlay.getSkin ();
-        g.setGradientFill (juce::ColourGradient::vertical (skinPalette[s], 0.0f, skinPaletteDark[s], (float)getHeight ()));
+        g.setGradientFill (
+            juce::ColourGradient::vertical (skinPalette[s], 0.0f, skinPaletteDark[s], (float)getHeight ()));
         g.fillAll ();
     }
     void resized () override { overlay.setBounds (getLocalBounds ()); }
@@ -155,11 +156,17 @@ TEST (OverlaySignal, SteadyLevelsRepaintNothing)
     Stage stage (overlay, 560, 265);
     tickAll (overlay);
 
-    std::vector<juce::Component*> watched{&overlay, overlay.clipPeakLed.get (), overlay.valueReadout.get (),
-                                          overlay.peakReadout.get (), &overlay.valueReadout->label,
-                                          &overlay.peakReadout->label, overlay.holdResetButton.get (),
-                                          overlay.clipResetButton.get (), overlay.settingsButton.get (),
-                                          overlay.readoutResetButtons[0].get (), overlay.readoutResetButtons[1].get ()};
+    std::vector<juce::Component*> watched{&overlay,
+                                          overlay.clipPeakLed.get (),
+                                          overlay.valueReadout.get (),
+                                          overlay.peakReadout.get (),
+                                          &overlay.valueReadout->label,
+                                          &overlay.peakReadout->label,
+                                          overlay.holdResetButton.get (),
+                                          overlay.clipResetButton.get (),
+                                          overlay.settingsButton.get (),
+                                          overlay.readoutResetButtons[0].get (),
+                                          overlay.readoutResetButtons[1].get ()};
     for (auto* layer : {&overlay.clipPeakLed->offLayer, &overlay.clipPeakLed->peakLayer,
                         &overlay.clipPeakLed->glowLayer, &overlay.clipPeakLed->clipLayer})
         watched.push_back (layer);
@@ -266,7 +273,8 @@ TEST (OverlaySignal, Pictures)
             editor->timerCallback ();
         for (auto& overlay : editor->getMainPanel ().meterOverlays)
             tickAll (*overlay);
-        EXPECT_TRUE (writeTestImage (renderComponent (*editor), "overlay-editor-skin" + juce::String (skin)).existsAsFile ());
+        EXPECT_TRUE (
+            writeTestImage (renderComponent (*editor), "overlay-editor-skin" + juce::String (skin)).existsAsFile ());
         processor.editorBeingDeleted (editor.get ());
     }
 }

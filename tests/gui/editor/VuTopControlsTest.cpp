@@ -104,13 +104,15 @@ TEST_F (OverlayFixture, EachClickAreaRaisesItsOwnRequest)
         float x, y;
         Request expected;
     } cases[] = {
-        {0, true, 280, 100, Request::hold},   {0, true, 62, 12, Request::hold},  {0, true, 498, 205 - 2, Request::hold},
-        {0, true, 523, 38, Request::clip},    {0, true, 495, 20, Request::clip}, // the LED lies above the hold area
-        {0, true, 67, 234, Request::readouts}, {0, true, 503, 234, Request::readouts},
+        {0, true, 280, 100, Request::hold},      {0, true, 62, 12, Request::hold},
+        {0, true, 498, 205 - 2, Request::hold},  {0, true, 523, 38, Request::clip},
+        {0, true, 495, 20, Request::clip}, // the LED lies above the hold area
+        {0, true, 67, 234, Request::readouts},   {0, true, 503, 234, Request::readouts},
         {0, false, 498, 234, Request::readouts}, {0, false, 553, 234, Request::none}, // single: 445..551
-        {0, true, 30, 30, Request::settings}, {0, true, 7, 7, Request::settings},
-        {1, true, 30, 30, Request::none},     {1, true, 7, 52, Request::none},   {1, true, 280, 100, Request::hold},
-        {1, true, 523, 38, Request::clip},    {0, true, 300, 240, Request::none}, // between the readouts
+        {0, true, 30, 30, Request::settings},    {0, true, 7, 7, Request::settings},
+        {1, true, 30, 30, Request::none},        {1, true, 7, 52, Request::none},
+        {1, true, 280, 100, Request::hold},      {1, true, 523, 38, Request::clip},
+        {0, true, 300, 240, Request::none}, // between the readouts
     };
 
     for (const float s : {0.44f, 0.70f, 1.0f})
@@ -193,7 +195,7 @@ TEST_F (OverlayFixture, HoldAreaFollowsHoldNeedleOrRms)
         bool hold;
         int type;
         bool shown;
-    } cases[] = {{true, meterTypeVU, true},  {false, meterTypeVU, false}, {false, meterTypeDIN, false},
+    } cases[] = {{true, meterTypeVU, true},   {false, meterTypeVU, false}, {false, meterTypeDIN, false},
                  {false, meterTypeRMS, true}, {true, meterTypeRMS, true},  {true, meterTypeDIN, true}};
 
     setSetting (Setting::ShowHoldNeedle, 1.0f);
@@ -221,12 +223,12 @@ TEST_F (OverlayFixture, SettingsAreaVisibility)
     {
         bool metersOnly, hideAll, shown;
     } steps[] = {
-        {false, false, true}, {false, true, true},  // normal view: HideAll does nothing
-        {true, true, false},                        // meters-only with HideAll: hidden
+        {false, false, true}, {false, true, true},   // normal view: HideAll does nothing
+        {true, true, false},                         // meters-only with HideAll: hidden
         {false, true, false}, {false, false, false}, // leaving the view keeps it hidden
-        {true, false, true},                        // meters-only without HideAll: shown
-        {false, true, true},                        // leaving keeps it shown
-        {true, true, false}, {true, false, true},
+        {true, false, true},                         // meters-only without HideAll: shown
+        {false, true, true},                         // leaving keeps it shown
+        {true, true, false},  {true, false, true},
     };
 
     auto overlay = make (0, 1.0f);
@@ -287,12 +289,11 @@ TEST_F (OverlayFixture, SkinChangeRecoloursTheReadoutsAtOnce)
         double valueDb; // of the value readout's source (VU/DIN add 3.9225 dB)
         bool alert;
     } cases[] = {
-        {meterTypeVU, 0.0f, -10.0, false},        // -6.1
-        {meterTypeVU, 0.0f, -3.0, true},          // +0.9
-        {meterTypeRMS, 4.0f, 2.0, false},         // 2.0 under a threshold of 4
-        {meterTypeRMS, 4.0f, 5.0, true},
-        {meterTypeRMS, 0.0f, 1.0, true},
-        {meterTypeDIN, 0.0f, -1000.0, false},     // silence: "-inf"
+        {meterTypeVU, 0.0f, -10.0, false}, // -6.1
+        {meterTypeVU, 0.0f, -3.0, true},   // +0.9
+        {meterTypeRMS, 4.0f, 2.0, false},  // 2.0 under a threshold of 4
+        {meterTypeRMS, 4.0f, 5.0, true},      {meterTypeRMS, 0.0f, 1.0, true},
+        {meterTypeDIN, 0.0f, -1000.0, false}, // silence: "-inf"
     };
     for (const auto& c : cases)
     {
