@@ -382,8 +382,11 @@ TEST_F (MeterSettingsPage, OutsideChangesReachEverySliderButRiseAndFallWithinATi
     setSetting (processor, Setting::RMSanalog, 0.0f);
     setSetting (processor, Setting::VUmode, 2.0f);
 
-    // The timer runs every 100 ms; then the asynchronous notifications write the values back.
-    qarn::test::runMessageLoopFor (Page::pollIntervalMs + 30);
+    // The timer runs every 100 ms: one tick, then the asynchronous notifications write the values
+    // back. The tick is run by hand, so a busy machine cannot make it late.
+    EXPECT_EQ (page->getTimerInterval(), 100);
+    page->timerCallback();
+    qarn::test::runMessageLoopFor (5);
 
     for (const auto& c : changes)
     {
