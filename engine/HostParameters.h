@@ -16,12 +16,17 @@ constexpr float trimStep = 0.1f;
 juce::String trimText (float valueDb, int maximumLength);
 
 std::unique_ptr<juce::AudioParameterFloat> makeTrim (const char* id, float defaultDb);
+
+// A trim's value in dB as the audio and the state take it. JUCE keeps a NaN that a host sets
+// (its range lets NaN through); that counts as 0 dB, so the audio never turns NaN and the state
+// always holds a number.
+float trimDb (const juce::AudioParameterFloat& trim) noexcept;
 std::unique_ptr<juce::AudioParameterBool> makeLink (bool defaultOn);
 } // namespace HostParameters
 
 namespace HostParameters
 {
 // A trim default read from a document: non-numbers give 0 dB, the rest is kept within ±24 dB
-// (an unclamped default would go straight onto the pass-through audio).
+// (an unclamped default would go straight onto the pass-through audio) and snapped to the grid.
 float sanitiseTrimDefault (double valueDb) noexcept;
 } // namespace HostParameters

@@ -5,6 +5,7 @@
 #include "engine/BallisticsPair.h"
 #include "engine/BlockSetup.h"
 #include "engine/HeldResults.h"
+#include "engine/HostParameters.h"
 #include "engine/Larger.h"
 #include "engine/MeterSample.h"
 #include "engine/RmsChannel.h"
@@ -508,7 +509,7 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
 
     // Trim gains. With Link on, TrimR follows TrimL through the host-notifying setter, which only
     // acts (and takes the parameter's listener lock) while the two differ.
-    const float trimLdB = trimL->get();
+    const float trimLdB = HostParameters::trimDb (*trimL);
     float trimRdB;
     b.gainL = static_cast<double> (gainFromDb (trimLdB));
     b.linkOn = link->get(); // on at a value of 0.5 or more
@@ -520,11 +521,11 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
     }
     else
     {
-        trimRdB = trimR->get();
+        trimRdB = HostParameters::trimDb (*trimR);
         b.gainR = static_cast<double> (gainFromDb (trimRdB));
     }
-    const float gainMid = gainFromDb (trimMid->get());
-    const float gainSide = gainFromDb (trimSide->get());
+    const float gainMid = gainFromDb (HostParameters::trimDb (*trimMid));
+    const float gainSide = gainFromDb (HostParameters::trimDb (*trimSide));
 
     b.vuInf = settingOn (Setting::VUholdTimeInf);
     b.clipInf = settingOn (Setting::LEDclipHoldInf);

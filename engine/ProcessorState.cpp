@@ -82,7 +82,7 @@ void Processor::writeStateXml (juce::XmlElement& xml)
 
     const auto trims = trimParameters();
     for (size_t i = 0; i < 4; ++i)
-        xml.setAttribute (HostParameters::trimIds[i], static_cast<double> (trims[i]->get()));
+        xml.setAttribute (HostParameters::trimIds[i], static_cast<double> (HostParameters::trimDb (*trims[i])));
     xml.setAttribute (HostParameters::linkId, link->get() ? "1" : "0");
 
     for (const auto& param : settingParams)
@@ -160,7 +160,7 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
     {
         const auto& range = trims[i]->getNormalisableRange();
         xml.setAttribute (HostParameters::trimIds[i],
-                          static_cast<double> (range.convertTo0to1 (range.snapToLegalValue (trims[i]->get()))));
+                          static_cast<double> (range.convertTo0to1 (range.snapToLegalValue (HostParameters::trimDb (*trims[i])))));
     }
     const auto& linkRange = link->getNormalisableRange();
     xml.setAttribute (HostParameters::linkId,

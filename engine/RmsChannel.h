@@ -33,6 +33,7 @@ struct RmsChannel
         {
             const double q = s * s;
             sum = q + sum - window.push (q, length);
+            RmsWindowState::resumStep (window.resum, q, sum, length);
             rms = std::sqrt (larger (sum / lengthAsDouble, 0.0));
         }
         return smoother.step (rms);

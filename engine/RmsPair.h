@@ -18,14 +18,15 @@ struct RmsPair
     double* values0;
     double* values1;
     size_t capacity, writePos, readPos;
-    uint64_t written, length;
-    Pair lengthAsDouble, sum, smoothed, attack, release, auxPeak, auxAttack, auxRelease;
+    uint64_t written, length, resumCount;
+    Pair resumSum, lengthAsDouble, sum, smoothed, attack, release, auxPeak, auxAttack, auxRelease;
 
     RmsPair (Processor& p, uint64_t windowLength) noexcept
         : values0 (p.rmsWindows[0].data()), values1 (p.rmsWindows[1].data()),
           capacity (static_cast<size_t> (p.rmsWindows[0].capacity())), writePos (p.rmsWindows[0].writePos),
           readPos (0), written (p.rmsWindows[0].writtenSinceRefill),
-          length (p.rmsWindows[0].usableLength (windowLength)),
+          length (p.rmsWindows[0].usableLength (windowLength)), resumCount (p.rmsWindows[0].resum.count),
+          resumSum { p.rmsWindows[0].resum.sum, p.rmsWindows[1].resum.sum },
           lengthAsDouble { static_cast<double> (length), static_cast<double> (length) },
           sum { p.rmsSum[0], p.rmsSum[1] }, smoothed { p.rmsSmoother[0].value, p.rmsSmoother[1].value },
           attack { p.rmsSmoother[0].attackCoeff, p.rmsSmoother[1].attackCoeff },
@@ -35,7 +36,8 @@ struct RmsPair
           auxRelease { p.auxPeakFollower[0].releaseCoeff, p.auxPeakFollower[1].releaseCoeff }
     {
         jassert (p.rmsWindows[0].writePos == p.rmsWindows[1].writePos
-                 && p.rmsWindows[0].writtenSinceRefill == p.rmsWindows[1].writtenSinceRefill);
+                 && p.rmsWindows[0].writtenSinceRefill == p.rmsWindows[1].writtenSinceRefill
+                 && p.rmsWindows[0].resum.count == p.rmsWindows[1].resum.count);
         if (length > 0)
         {
             const auto back = static_cast<size_t> (length);
@@ -62,6 +64,14 @@ struct RmsPair
             if (++readPos == capacity)
                 readPos = 0;
             sum = q + sum - old;
+            // The fresh sum, as RmsWindowState::resumStep for both channels at once.
+            resumSum = resumSum + q;
+            if (++resumCount >= length)
+            {
+                sum = resumSum;
+                resumSum = Pair {};
+                resumCount = 0;
+            }
             const Pair meanSquare = sum / lengthAsDouble;
             rms = pairSqrt (meanSquare > 0.0 ? meanSquare : Pair {});
         }
@@ -77,6 +87,7 @@ struct RmsPair
             {
                 p.rmsWindows[ch].writePos = writePos;
                 p.rmsWindows[ch].writtenSinceRefill = written;
+                p.rmsWindows[ch].resum = { resumSum[ch], resumCount };
             }
             p.rmsSum[ch] = sum[ch];
             p.rmsSmoother[ch].value = smoothed[ch];

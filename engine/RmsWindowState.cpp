@@ -8,5 +8,6 @@ bool RmsWindowState::setCapacity (uint64_t newCapacity)
     std::vector<double> (static_cast<size_t> (newCapacity), 0.0).swap (values);
     writePos = 0;
     writtenSinceRefill = 0;
+    resum = {};
     return true;
 }

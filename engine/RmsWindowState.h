@@ -8,6 +8,11 @@
 // thread. A refill (window length or mode changed) is O(1): entries written before it read as 0,
 // which is what overwriting the whole window with zeros would give, without touching seconds of
 // memory inside one audio block.
+//
+// The running sum (add the new value, subtract the one leaving) loses the small values while a
+// huge one is in the window and keeps the rounding residue after it has left. So the values are
+// also summed afresh from each restart on; after every `length` values that fresh sum is exactly
+// what the window holds and replaces the running sum, so no residue outlives the next window.
 class RmsWindowState
 {
 public:
@@ -27,7 +32,11 @@ public:
     }
 
     // Every entry reads as 0 from now on.
-    void refill() noexcept { writtenSinceRefill = 0; }
+    void refill() noexcept
+    {
+        writtenSinceRefill = 0;
+        resum = {};
+    }
 
     // Appends q and returns the value appended `length` samples before it (0 when that lies before
     // the last refill). `length` must be usableLength() of something, and not 0.
@@ -46,10 +55,30 @@ public:
         return old;
     }
 
+    // The fresh sum of the values appended since the last restart, and how many they are.
+    struct Resum
+    {
+        double sum = 0.0;
+        uint64_t count = 0;
+    };
+
+    // Adds q (just appended) to the fresh sum; once it covers `length` values it is the window's
+    // sum: it replaces runningSum and starts again.
+    static void resumStep (Resum& r, double q, double& runningSum, uint64_t length) noexcept
+    {
+        r.sum += q;
+        if (++r.count >= length)
+        {
+            runningSum = r.sum;
+            r = {};
+        }
+    }
+
     // Direct access for the audio block's inner loop, which keeps these in registers.
     double* data() noexcept { return values.data(); }
     size_t writePos = 0;
     uint64_t writtenSinceRefill = 0;
+    Resum resum;
 
 private:
     std::vector<double> values;

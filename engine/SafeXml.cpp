@@ -17,7 +17,7 @@ bool isRegularFile (const juce::File& file)
 }
 } // namespace
 
-bool isWithinBounds (const juce::String& text)
+bool isWithinBounds (const juce::String& text, int elementLimit)
 {
     // Counting every opening tag bounds the nesting from above without having to follow
     // quotes or comments the way the parser does.
@@ -39,8 +39,16 @@ bool isWithinBounds (const juce::String& text)
         else if (c == '<')
         {
             const auto next = *p;
-            if (next == '/' || next == '?')
+            if (next == '/')
                 continue;
+            if (next == '?')
+            {
+                // Before the root it is the header (or an instruction JUCE skips); inside an
+                // element JUCE's parser never gets past it.
+                if (elements > 0)
+                    return false;
+                continue;
+            }
             if (next == '!')
             {
                 if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("!DOCTYPE"), 8) == 0)
@@ -49,23 +57,86 @@ bool isWithinBounds (const juce::String& text)
                     || p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
                     continue;
             }
-            if (++elements > maxElements)
+            if (++elements > elementLimit)
                 return false;
         }
     }
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+bool isSaneNumberText (const juce::String& text)
 {
-    if (! isWithinBounds (text))
+    // Follows what JUCE's readers take as a number: white space, a sign, digits with a point,
+    // then an exponent.
+    auto p = text.getCharPointer();
+    p.incrementToEndOfWhitespace();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    bool anyDigit = false;
+    int integerDigits = 0;
+    juce::uint64 integerValue = 0;
+    for (; p.isDigit(); ++p)
+    {
+        anyDigit = true;
+        const auto digit = static_cast<juce::uint64> (*p - '0');
+        if (integerDigits > 0 || digit != 0)
+            if (++integerDigits <= 18)
+                integerValue = integerValue * 10 + digit;
+    }
+    if (*p == '.')
+        for (++p; p.isDigit(); ++p)
+            anyDigit = true;
+    if (! anyDigit)
+        return true;
+
+    constexpr juce::uint64 largestNegatedInt = 2147483647;
+    if (negative && (integerDigits > 10 || integerValue > largestNegatedInt))
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '-' || *p == '+')
+            ++p;
+        int exponentDigits = 0;
+        for (; p.isDigit(); ++p)
+            if (exponentDigits > 0 || *p != '0')
+                ++exponentDigits;
+        if (exponentDigits > maxExponentDigits)
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+bool hasOnlySaneNumbers (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (! isSaneNumberText (element.getAttributeValue (i)))
+            return false;
+    for (const auto* child : element.getChildIterator())
+        if (! hasOnlySaneNumbers (*child))
+            return false;
+    return true;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit)
+{
+    if (! isWithinBounds (text, elementLimit))
         return {};
 
     // JUCE takes an element whose text simply stops (a truncated chunk or file) as complete.
     if (! text.trimEnd().endsWithChar ('>'))
         return {};
 
-    return juce::XmlDocument (text).getDocumentElement();
+    auto xml = juce::XmlDocument (text).getDocumentElement();
+    if (xml == nullptr || ! hasOnlySaneNumbers (*xml))
+        return {};
+    return xml;
 }
 
 bool readTextFile (const juce::File& file, juce::String& text)

@@ -9,21 +9,31 @@
 //
 // JUCE's parser recurses once per nesting level (a few ten thousand levels overflow the
 // stack), interns every attribute name in a global pool with a linear insert (a flood of
-// names takes quadratic time), and resolves entities from a DTD. Our documents are one element
-// with a few dozen attributes and no DTD, so a text outside those bounds is treated as
-// unparsable.
+// names takes quadratic time), resolves entities from a DTD, and loops for ever on a processing
+// instruction inside an element. Its number readers overflow a signed int on an exponent of ten
+// digits or on an integer below the int range. Our documents are one element with a few dozen
+// attributes, no DTD and small numbers, so a text outside those bounds is treated as unparsable.
 namespace SafeXml
 {
 constexpr int maxElements = 32;      // opening tags in the whole text
 constexpr int maxAttributes = 1024;  // '=' that may start a value (a quote follows) in the whole text
 constexpr juce::int64 maxFileBytes = 1 << 20;
+constexpr int maxExponentDigits = 3; // no double needs more (1e308)
 
-// True when the text stays within the bounds above and carries no DTD.
-bool isWithinBounds (const juce::String& text);
+// True when the text stays within the bounds above (a reader of a larger document may allow
+// more elements), carries no DTD, and has no processing instruction ("<?") after the start of the
+// first element.
+bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
+
+// False when JUCE's number readers, given this text, would read an exponent of more than
+// maxExponentDigits significant digits or a negative integer beyond the int range. Text that does
+// not start like a number is sane: it reads as 0.
+bool isSaneNumberText (const juce::String& text);
 
 // The root element of the text, or null when it is out of bounds, does not end with a closed
-// tag (it was cut short), or does not parse.
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+// tag (it was cut short), does not parse, or holds an attribute value that is no sane number
+// text (any attribute, of any element: the readers decide later which ones are numbers).
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit = maxElements);
 
 // Reads a regular file of at most maxFileBytes as text (a byte-order mark picks UTF-16; text
 // that is not UTF-8 is read as Windows-1252, as juce::File::loadFileAsString does). False for

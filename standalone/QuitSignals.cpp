@@ -11,6 +11,9 @@ namespace qarn
 {
 namespace
 {
+// SIGHUP comes when the terminal that started the program closes.
+constexpr int quitSignals[] = { SIGTERM, SIGINT, SIGHUP };
+
 int pipeFds[2] = { -1, -1 };
 std::function<void()> quitCallback;
 
@@ -52,8 +55,8 @@ bool QuitSignals::install (std::function<void()> onQuit)
     action.sa_handler = handleQuitSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction (SIGTERM, &action, nullptr);
-    sigaction (SIGINT, &action, nullptr);
+    for (const auto signal : quitSignals)
+        sigaction (signal, &action, nullptr);
     return true;
 }
 

@@ -4,9 +4,9 @@
 
 namespace qarn
 {
-// Turns SIGTERM and SIGINT into a call on the message thread, so a stopped program quits the
-// same way as one whose window was closed. The handler only writes a byte to a pipe; the
-// message loop watches the pipe's other end.
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the message thread, so a stopped program (or
+// one whose terminal closed) quits the same way as one whose window was closed. The handler
+// only writes a byte to a pipe; the message loop watches the pipe's other end.
 class QuitSignals
 {
 public:

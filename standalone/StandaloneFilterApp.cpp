@@ -1,6 +1,7 @@
 #include "standalone/StandaloneFilterApp.h"
 
 #include "standalone/QuitSignals.h"
+#include "standalone/SettingsFileGuard.h"
 
 #include <iostream>
 
@@ -78,9 +79,28 @@ void StandaloneFilterApp::initialise (const String&)
             app->systemRequestedQuit();
     });
 
+    guardSettingsFile();
+
     mainWindow = nullptr;
     mainWindow.reset (createWindow());
     mainWindow->setVisible (true);
+}
+
+void StandaloneFilterApp::guardSettingsFile()
+{
+    // Before the store opens the file (in createWindow), so nothing has read or written it yet.
+    const auto outcome = qarn::SettingsFileGuard::check (settingsOptions().getDefaultFile(), std::cerr);
+    if (outcome != qarn::SettingsFileGuard::Outcome::notMoved)
+        return;
+
+    // The file stays where it is, untouched: the store reads a file that does not exist instead,
+    // and writes nothing.
+    auto options = settingsOptions();
+    options.doNotSave = true;
+    options.folderName = File::getSpecialLocation (File::tempDirectory)
+                             .getNonexistentChildFile ("QARN-settings-not-read", {}, false)
+                             .getFullPathName();
+    appProperties.setStorageParameters (options);
 }
 
 void StandaloneFilterApp::shutdown()

@@ -30,6 +30,9 @@ public:
     static const char* const noDisplayMessage;
 
 protected:
+    // Moves an unreadable settings file aside before anything reads or writes it.
+    void guardSettingsFile();
+
     ApplicationProperties appProperties;
     std::unique_ptr<StandaloneFilterWindowOrvandell> mainWindow;
 };

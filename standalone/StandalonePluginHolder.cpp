@@ -1,9 +1,15 @@
 #include "standalone/StandalonePluginHolder.h"
 
+#include "engine/SafeXml.h"
+
 #include <algorithm>
+#include <iostream>
 
 namespace juce
 {
+const char* const StandalonePluginHolder::noDeviceMessage =
+    "QARN: no audio device could be opened; choose one under Options > \"Audio/MIDI Settings...\"";
+
 StandalonePluginHolder::StandalonePluginHolder (PropertySet* settingsToUse,
                                                 bool takeOwnershipOfSettings,
                                                 const String& preferredDefaultDeviceName,
@@ -58,6 +64,10 @@ void StandalonePluginHolder::init (bool enableAudioInput, const String& preferre
     deviceManager.addMidiInputDeviceCallback ({}, &player);
 
     reloadAudioDeviceState (enableAudioInput, preferredDefaultDeviceName, options.get());
+
+    // The program runs silent without a device; say so once, and where to pick one.
+    if (deviceManager.getCurrentAudioDevice() == nullptr)
+        std::cerr << noDeviceMessage << std::endl;
 
     // Restored before the processor is attached to the player, so no block runs meanwhile.
     if (settings != nullptr)
@@ -134,7 +144,9 @@ void StandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput,
 
     if (settings != nullptr)
     {
-        savedState = settings->getXmlValue (audioSetupKey);
+        // Through the same checks as every outside document: JUCE's reader of the device
+        // setup would freeze on some texts and overflow on some numbers.
+        savedState = SafeXml::parse (settings->getValue (audioSetupKey));
         shouldMuteInput.setValue (settings->getBoolValue (muteInputKey, true));
     }
 

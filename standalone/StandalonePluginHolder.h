@@ -63,6 +63,9 @@ public:
     static constexpr const char* audioSetupKey = "audioSetup";
     static constexpr const char* muteInputKey = "shouldMuteInput";
 
+    // The line printed at start when no audio device could be opened.
+    static const char* const noDeviceMessage;
+
     //==============================================================================
     OptionalScopedPointer<PropertySet> settings;
     std::unique_ptr<AudioProcessor> processor;

@@ -214,9 +214,10 @@ TEST (HostParameters, IdsRangesOrderAndTexts)
 TEST (HostParameters, DocumentTrimDefaultsAreKeptSane)
 {
     struct Case { double given; float expected; };
-    const Case cases[] = { { 3.25, 3.25f }, { 60.0, 24.0f }, { -99.0, -24.0f },
+    // Within ±24 dB and on the 0.1 dB grid.
+    const Case cases[] = { { 3.24, 3.2f }, { 1.26, 1.3f }, { -0.04, 0.0f }, { 60.0, 24.0f }, { -99.0, -24.0f },
                            { std::numeric_limits<double>::quiet_NaN(), 0.0f },
                            { std::numeric_limits<double>::infinity(), 0.0f } };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ (HostParameters::sanitiseTrimDefault (c.given), c.expected) << c.given;
+        EXPECT_NEAR (HostParameters::sanitiseTrimDefault (c.given), c.expected, 1e-5) << c.given;
 }

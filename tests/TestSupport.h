@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 namespace qarn::test
 {
@@ -63,5 +66,20 @@ public:
 
 private:
     static std::atomic<int>& depth() noexcept;
+};
+// Collects what is written to std::cerr while it lives.
+class ScopedStderrCapture
+{
+public:
+    ScopedStderrCapture() : old (std::cerr.rdbuf (buffer.rdbuf())) {}
+    ~ScopedStderrCapture() { std::cerr.rdbuf (old); }
+    ScopedStderrCapture (const ScopedStderrCapture&) = delete;
+    ScopedStderrCapture& operator= (const ScopedStderrCapture&) = delete;
+
+    std::string text() const { return buffer.str(); }
+
+private:
+    std::ostringstream buffer;
+    std::streambuf* old;
 };
 } // namespace qarn::test

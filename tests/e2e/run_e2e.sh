@@ -177,8 +177,11 @@ grep -q "xvfb-run" "$work/app-nodisplay.log" || fail "run 0: without a display t
 
 export HOME="$work/home-silent"
 export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
+mkdir -p "$HOME/.QARN"
 settings="$HOME/.QARN/QARN.settings"
+# A settings file cut short: it is kept aside, and the program starts with defaults.
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="windowX" val="210"/>\n  <VALUE name="filt' > "$settings"
+cp "$settings" "$work/cut-short.settings"
 DISPLAY="$display" "$app" > "$work/app-0.log" 2>&1 9>&- &
 app_pid=$!
 pids+=("$app_pid")
@@ -186,7 +189,12 @@ wait_quit_handler "$app_pid" || fail "run 0: the program did not start without a
 sleep 1
 kill -0 "$app_pid" 2> /dev/null || fail "run 0: the program did not stay up without an audio device"
 stop_app 0 INT
-echo "run 0 ok: starts without any audio device, stores every key on SIGINT"
+cmp -s "$work/cut-short.settings" "$settings.unreadable" || fail "run 0: the unreadable settings file was not kept aside"
+[ "$(grep -c 'QARN.settings cannot be read; moved it to' "$work/app-0.log")" -eq 1 ] \
+  || fail "run 0: no single line about the unreadable settings file"
+[ "$(grep -c 'no audio device could be opened; choose one under Options > "Audio/MIDI Settings..."' "$work/app-0.log")" -eq 1 ] \
+  || fail "run 0: no single line about the missing audio device"
+echo "run 0 ok: starts without any audio device and with an unreadable settings file kept aside, says so, stores every key on SIGINT"
 
 jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
 pids+=("$!")
@@ -226,11 +234,11 @@ state="$("$tool" state -6)" || fail "could not make a state chunk"
 "$tool" set "$settings" windowY 140
 start_app 2
 record_and_compare 2 0.501187 1
-stop_app 2
+stop_app 2 HUP # the terminal closed
 expect_key windowX 210
 expect_key windowY 140
 [ "$("$tool" trim-of "$("$tool" get "$settings" filterState)")" = "-6.0" ] || fail "run 2: stored state lost the left trim"
-echo "run 2 ok: state and window position restored"
+echo "run 2 ok: state and window position restored, stored again on SIGHUP"
 
 # 3. Muted input: silence out; state and position survive another restart. The stop comes
 #    while the options menu is open (a modal component), which the program closes first.

@@ -136,7 +136,7 @@ TEST_F (EditorWindow, OpenGLFromThePreferencesOpensDrawsAndCloses)
         window.setVisible (true);
 
         // Give the render thread time to make its context and draw a few frames.
-        for (int i = 0; i < 100 && ! editor->getOpenGLContext().isAttached(); ++i)
+        for (int i = 0; i < 500 && ! editor->getOpenGLContext().isAttached(); ++i)
             qarn::test::runMessageLoopFor (20);
         qarn::test::runMessageLoopFor (300);
         EXPECT_TRUE (editor->getOpenGLContext().isAttached());

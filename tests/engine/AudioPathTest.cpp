@@ -1,6 +1,12 @@
 #include "EngineTestSupport.h"
+#include "TestSupport.h"
+
+#include "engine/HostParameters.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
  #include <xmmintrin.h>
@@ -13,6 +19,9 @@ namespace
 // The trims glide in over 50 ms; after 200 ms the gain is settled to double precision.
 constexpr int settle = 9600;
 
+// -6 dB as a gain, 10^(-6/20) (-6.0206 dB would be exactly one half; the trims' grid is 0.1 dB).
+constexpr double minus6dB = 0.501187233627;
+
 struct Output
 {
     double left, right;
@@ -23,6 +32,13 @@ Output settledOutput (Processor& p, double inLeft, double inRight)
     const auto out = runSignal<double> (p, settle + 16, 64, [=] (int, int ch) { return ch == 0 ? inLeft : inRight; });
     return { out[0].back(), out[1].back() };
 }
+
+struct ChangeCounter : juce::AudioProcessorParameter::Listener
+{
+    int changes = 0;
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool) override {}
+};
 } // namespace
 
 TEST (AudioPath, TrimsLinkMidSideAndForceMono)
@@ -81,7 +97,7 @@ TEST (AudioPath, FloatOutputIsTheTrimmedInput)
     const auto in = noise (0.5);
     for (int i = settle; i < settle + 64; ++i)
     {
-        EXPECT_NEAR (out[0][static_cast<size_t> (i)], static_cast<float> (in (i, 0)) * dbToGain (-6.0), 1e-6);
+        EXPECT_NEAR (out[0][static_cast<size_t> (i)], static_cast<float> (in (i, 0)) * minus6dB, 1e-6);
         EXPECT_EQ (out[1][static_cast<size_t> (i)], static_cast<float> (in (i, 1)));
     }
 }
@@ -135,21 +151,15 @@ TEST (AudioPath, MonoInputWritesChannelZeroOnlyAndForcesSingleView)
     const auto out = runSignal<double> (p, settle, 512, dc (0.5), 1);
     EXPECT_TRUE (p.monoInput.load());
     EXPECT_FALSE (p.settingOn (Setting::ShowDualMeters));
-    EXPECT_NEAR (out[0].back(), 0.5 * dbToGain (-6.0), 1e-6);
+    EXPECT_NEAR (out[0].back(), 0.5 * minus6dB, 1e-6);
     EXPECT_EQ (p.needlePosition[0].load(), p.needlePosition[1].load());
 }
 
 TEST (AudioPath, LinkTellsTheHostOncePerChange)
 {
-    struct Counter : juce::AudioProcessorParameter::Listener
-    {
-        int changes = 0;
-        void parameterValueChanged (int, float) override { ++changes; }
-        void parameterGestureChanged (int, bool) override {}
-    };
     Processor p;
     prepare (p);
-    Counter counter;
+    ChangeCounter counter;
     p.trimR->addListener (&counter);
     *p.link = true;
     *p.trimL = -6.0f;
@@ -229,4 +239,69 @@ TEST (AudioPath, SideNeedleRestsForIdenticalChannels)
     runSignal<float> (p, 24000, 512, [] (int i, int) { return 0.3 * std::sin (i * 0.05); });
     EXPECT_GT (p.needlePosition[0].load(), 0.3);
     EXPECT_DOUBLE_EQ (p.needlePosition[1].load(), 0.101);
+}
+
+// Trim defaults from default.xml off the 0.1 dB grid: with Link on, TrimR must take TrimL's value
+// once, not be set (and the host told) anew in every block.
+TEST (AudioPath, LinkedTrimDefaultsOffTheGridTellTheHostOnce)
+{
+    for (const char* trim : { "1.2", "12.3", "-0.05", "23.97" })
+    {
+        SCOPED_TRACE (trim);
+        ScopedUserHome home;
+        const auto file = home.configHome().getChildFile ("Orvandell/QARN/default.xml");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText (juce::String ("<OrvandellQARN TrimL=\"") + trim + "\" Link=\"1\"/>"));
+
+        Processor p;
+        prepare (p);
+        ASSERT_TRUE (p.link->get());
+        // The value a host gets when it sets the same number: the grid's.
+        Processor host;
+        *host.trimL = static_cast<float> (std::atof (trim));
+        EXPECT_EQ (p.trimL->get(), host.trimL->get());
+        EXPECT_EQ (p.trimDefaults[0], host.trimL->get());
+
+        ChangeCounter counter;
+        p.trimR->addListener (&counter);
+        runSignal<float> (p, 512 * 1000, 512, dc (0.1));
+        p.trimR->removeListener (&counter);
+        EXPECT_LE (counter.changes, 1);
+        EXPECT_EQ (p.trimR->get(), p.trimL->get());
+    }
+}
+
+// A host that sends NaN for a trim: 0 dB on the audio (never NaN) and in the saved state.
+TEST (AudioPath, TrimThatIsNoNumberIsZeroDb)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int which = 0; which < 4; ++which)
+    {
+        SCOPED_TRACE (which);
+        Processor p;
+        prepare (p);
+        setSetting (p, Setting::ShowDualMeters, 1.0f);
+        juce::AudioParameterFloat* trims[] = { p.trimL, p.trimR, p.trimMid, p.trimSide };
+        *trims[which] = 6.0f;
+        if (which == 0)
+            *p.link = true;
+        {
+            ScopedAllowJuceAssertions allow; // JUCE asserts on the NaN, then keeps it
+            trims[which]->setValueNotifyingHost (nan);
+        }
+        EXPECT_EQ (HostParameters::trimDb (*trims[which]), 0.0f);
+
+        const auto out = settledOutput (p, 0.25, -0.5);
+        EXPECT_EQ (out.left, 0.25);
+        EXPECT_EQ (out.right, -0.5);
+
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute (trims[which]->paramID), "0.5");
+        juce::XmlElement preset ("OrvandellQARN");
+        p.writeStateXml (preset);
+        EXPECT_EQ (preset.getDoubleAttribute (trims[which]->paramID), 0.0);
+    }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
 using namespace qarn::test;
 
 namespace
@@ -96,4 +100,48 @@ TEST (RmsDetector, NewSampleRateResizesAndRefills)
     runSignal<double> (p, 96000, 480, square);
     EXPECT_EQ (p.rmsSmoother[0].value, 1.0);
     EXPECT_EQ (p.lastWindowLength, 57600u);
+}
+
+TEST (RmsDetector, AHugeSampleLeavesNoTraceOnceTheWindowHasPassed)
+{
+    // A -15 dBFS sine, one huge sample, 2 s of silence, the sine again; 600 ms window at 48 kHz.
+    // The silence must read exactly 0 and the sine exactly what it reads without the huge sample.
+    const double amplitude = dbToGain (-15.0);
+    auto scenario = [amplitude] (double huge) {
+        return [amplitude, huge] (int i, int) {
+            if (i == 48000)
+                return huge;
+            const bool silent = i > 48000 && i < 144000;
+            return silent ? 0.0 : amplitude * std::sin (2.0 * M_PI * 1000.0 * i / 48000.0);
+        };
+    };
+
+    Processor reference;
+    rmsMeter (reference, 48000.0, false);
+    runSignal<float> (reference, 144000, 480, scenario (0.0));
+    ASSERT_EQ (reference.rmsSum[0], 0.0);
+    runSignal<float> (reference, 96000, 480, [&] (int i, int ch) { return scenario (0.0) (i + 144000, ch); });
+    ASSERT_NEAR (reference.rmsSmoother[0].value, amplitude / std::sqrt (2.0), 1e-6);
+
+    for (const double huge : { 1.0e8, -1.0e10, 1.0e20, static_cast<double> (FLT_MAX),
+                               std::numeric_limits<double>::infinity() })
+    {
+        SCOPED_TRACE (huge);
+        Processor p;
+        rmsMeter (p, 48000.0, false);
+        runSignal<float> (p, 144000, 480, scenario (huge));
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (p.rmsSum[ch], 0.0);
+            EXPECT_EQ (p.rmsSmoother[ch].value, 0.0);
+            EXPECT_EQ (p.needlePosition[ch].load(), 0.0);
+        }
+        runSignal<float> (p, 96000, 480, [&] (int i, int ch) { return scenario (huge) (i + 144000, ch); });
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (p.rmsSum[ch], reference.rmsSum[ch]);
+            EXPECT_EQ (p.rmsSmoother[ch].value, reference.rmsSmoother[ch].value);
+            EXPECT_EQ (p.needlePosition[ch].load(), reference.needlePosition[ch].load());
+        }
+    }
 }

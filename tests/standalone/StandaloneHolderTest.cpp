@@ -2,6 +2,7 @@
 #include "standalone/FakeAudioDevice.h"
 
 #include "engine/Processor.h"
+#include "engine/SafeXml.h"
 #include "standalone/StandalonePluginHolder.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +74,10 @@ juce::String stateText (juce::AudioProcessor& processor)
 TEST (StandaloneHolder, FirstStartMutesInputFeedsSilenceAndUnmutingPassesAudio)
 {
     juce::PropertySet settings;
+    qarn::test::ScopedStderrCapture stderrText;
     auto holder = makeHolder (&settings);
     auto& device = deviceOf (*holder);
+    EXPECT_EQ (stderrText.text(), ""); // a device opened: nothing to say
 
     ASSERT_TRUE (device.isPlaying());
     EXPECT_TRUE (static_cast<bool> (holder->shouldMuteInput.getValue()));
@@ -177,6 +180,45 @@ TEST (StandaloneHolder, StoresDeviceSetupAndMuteSwitchAndReadsThemBack)
     }
 }
 
+TEST (StandaloneHolder, DeviceSetupThatJuceCannotReadSafelyGivesTheDefaultDevice)
+{
+    juce::PropertySet settings;
+    {
+        auto holder = makeHolder (&settings);
+        auto setup = holder->deviceManager.getAudioDeviceSetup();
+        setup.useDefaultInputChannels = false;
+        setup.inputChannels.clear();
+        setup.inputChannels.setBit (0);
+        ASSERT_EQ (holder->deviceManager.setAudioDeviceSetup (setup, true), "");
+    }
+    const auto stored = settings.getValue (StandalonePluginHolder::audioSetupKey);
+    ASSERT_TRUE (stored.endsWith ("/>")) << stored;
+    const auto withInstruction = stored.dropLastCharacters (2) + "><?x?>y</DEVICESETUP>";
+
+    struct Case
+    {
+        juce::String text;
+        int inputs;
+    };
+    const Case cases[] = { { stored, 1 },
+                           { stored.replace ("/>", " audioDeviceBufferSize=\"-2147483648\"/>"), 2 },
+                           { stored.replace ("/>", " audioDeviceRate=\"1e99999999999\"/>"), 2 },
+                           { withInstruction, 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        // JUCE's parser never returns from a text with an instruction inside the element.
+        if (c.text == withInstruction)
+        {
+            ASSERT_FALSE (SafeXml::isWithinBounds (withInstruction));
+        }
+        settings.setValue (StandalonePluginHolder::audioSetupKey, c.text);
+        auto holder = makeHolder (&settings);
+        EXPECT_TRUE (deviceOf (*holder).isPlaying());
+        EXPECT_EQ (deviceOf (*holder).getActiveInputChannels().countNumberOfSetBits(), c.inputs);
+    }
+}
+
 TEST (StandaloneHolder, RestoresTheStoredProcessorStateAndIgnoresBrokenText)
 {
     juce::PropertySet settings;
@@ -224,8 +266,12 @@ TEST (StandaloneHolder, WithoutAnyDeviceItStillRuns)
     std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
     types.push_back (std::make_unique<NoDevices>());
     juce::PropertySet settings;
+    qarn::test::ScopedStderrCapture stderrText;
     StandalonePluginHolder holder (&settings, false, {}, nullptr, {}, false, std::move (types));
 
+    // One line says so, and where to choose a device.
+    EXPECT_EQ (stderrText.text(),
+               "QARN: no audio device could be opened; choose one under Options > \"Audio/MIDI Settings...\"\n");
     EXPECT_EQ (holder.deviceManager.getCurrentAudioDevice(), nullptr);
     ASSERT_NE (holder.processor, nullptr);
     holder.savePluginState();

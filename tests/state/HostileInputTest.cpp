@@ -207,3 +207,131 @@ TEST (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
     EXPECT_EQ (fresh.instanceLabel, "xy");
     EXPECT_EQ (fresh.skin.load(), 4);
 }
+
+// JUCE's parser skips an instruction, meets text, rolls back to the instruction and starts over,
+// for ever. Only the header (and instructions beside it) may come before the root element.
+TEST (SafeXml, ProcessingInstructionsOnlyBeforeTheRootElement)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "header", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r a=\"1\"/>", true },
+        { "header and another before the root", "<?xml version=\"1.0\"?><?style x?>\n<!-- c --><r/>", true },
+        { "inside the element before text", "<OrvandellQARN><?x?>y</OrvandellQARN>", false },
+        { "inside the element alone", "<r a=\"1\"><?x?></r>", false },
+        { "in a child", "<r><a><?x?>y</a></r>", false },
+        { "after the root", "<r/><?x?>", false },
+        { "unclosed inside the element", "<r><?x y</r>", false },
+    };
+    for (const auto& c : cases)
+    {
+        // The bounds check first: a parse that lets one through never returns.
+        ASSERT_EQ (SafeXml::isWithinBounds (c.text), c.accepted) << c.what;
+        EXPECT_EQ (SafeXml::parse (c.text) != nullptr, c.accepted) << c.what;
+    }
+}
+
+// JUCE's number readers overflow an int on an exponent of ten digits or on an integer below the
+// int range; such a text is no value of ours, so the document is refused before anyone reads it.
+TEST (SafeXml, NumberTextsBeyondSaneValuesAreRefused)
+{
+    struct Case
+    {
+        const char* value;
+        bool sane;
+    };
+    const Case cases[] = {
+        { "1e99999999999", false },
+        { "-1E+99999999999", false },
+        { "1e-99999999999", false },
+        { "2.5e1000", false },
+        { "  \t7e12345", false },
+        { "1e308", true },
+        { "4.9e-324", true },
+        { "1e000000000000308", true }, // leading zeros carry no value
+        { "-2147483648", false },
+        { "-0002147483648", false },
+        { "-99999999999999999999", false },
+        { "-2147483647", true },
+        { "2147483648", true },
+        { "12345678901234567890", true }, // a long label of digits is still harmless text
+        { "-0.000000000001", true },
+        { "Mix 1e99999999999", true }, // not a number: reads as 0
+        { "e99999999999", true },
+        { "", true },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (SafeXml::isSaneNumberText (c.value), c.sane) << c.value;
+        const auto text = juce::String ("<r a=\"1\" b=\"") + c.value + "\"/>";
+        EXPECT_EQ (SafeXml::parse (text) != nullptr, c.sane) << c.value;
+    }
+
+    // Wherever the value sits, and however it is spelled.
+    EXPECT_EQ (SafeXml::parse ("<r><a b=\"1e99999999999\"/></r>"), nullptr);
+    EXPECT_EQ (SafeXml::parse ("<r b=\"1&#101;99999999999\"/>"), nullptr);
+    EXPECT_EQ (SafeXml::parse ("<r b='-2147483648'/>"), nullptr);
+}
+
+// Every reader of outside documents goes through the same refusals: a document with an
+// instruction inside its element or an insane number changes nothing and freezes nothing, while
+// the same document without that part is taken.
+TEST (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndInsaneNumbers)
+{
+    struct Case
+    {
+        const char* bad;
+        const char* good;
+    };
+    const Case cases[] = { { "<?x?>y", "" }, { R"( lastpresetnumber="-2147483648")", R"( lastpresetnumber="-1")" },
+                           { R"( RiseVU="1e99999999999")", R"( RiseVU="1e2")" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.bad);
+        auto document = [] (const char* part) {
+            return juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
+                   + R"(<OrvandellQARN presetname="x" Skin="3" needleRefreshRate="3")"
+                   + (juce::String (part).startsWith ("<") ? juce::String (">") + part + "</OrvandellQARN>"
+                                                           : juce::String (part) + "/>")
+                   + "\r\n";
+        };
+        const auto bad = document (c.bad), good = document (c.good);
+        // A parse that lets the instruction through never returns: check the bounds first.
+        ASSERT_EQ (SafeXml::isWithinBounds (bad), ! juce::String (c.bad).contains ("<?"));
+
+        for (const bool refused : { true, false })
+        {
+            const auto& text = refused ? bad : good;
+            ScopedUserHome home;
+            const auto product = home.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
+            ASSERT_TRUE (product.getChildFile ("UserPresets").createDirectory().wasOk());
+            ASSERT_TRUE (product.getChildFile ("UserPresets").getChildFile ("user.xml").replaceWithText (text));
+            ASSERT_TRUE (product.getChildFile ("default.xml").replaceWithText (text));
+            ASSERT_TRUE (product.getChildFile ("settings.xml").replaceWithText (text));
+
+            Processor p; // reads default.xml, the preset folder and settings.xml
+            EXPECT_EQ (p.presetCount, refused ? 8 : 9);
+            EXPECT_EQ (p.skin.load(), refused ? 0 : 3);
+            EXPECT_EQ (p.globalSettings->needleRefreshRate.load(), refused ? 1 : 3);
+
+            p.skin = 1;
+            const StateSnapshot before (p);
+            p.loadPresetFromString (text);
+            EXPECT_EQ (p.skin.load(), refused ? 1 : 3);
+            p.skin = 1;
+            p.loadPresetFromFile (product.getChildFile ("default.xml"));
+            EXPECT_EQ (p.skin.load(), refused ? 1 : 3);
+            p.skin = 1;
+            setState (p, chunkWithText (text));
+            EXPECT_EQ (p.skin.load(), refused ? 1 : 3);
+            if (refused)
+            {
+                EXPECT_EQ (StateSnapshot (p), before);
+            }
+        }
+    }
+}

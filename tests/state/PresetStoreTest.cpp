@@ -284,16 +284,16 @@ TEST_F (DefaultXml, KeepsOutOfRangeTextAndClampsWhenApplied)
 
 TEST_F (DefaultXml, TrimsAndIndicesStayInRange)
 {
-    writeDefaultXml (home, presetText (R"(TrimL="60" TrimR="-1e40" TrimMid="abc" TrimSide="3.25" Link="yes" )"
+    writeDefaultXml (home, presetText (R"(TrimL="60" TrimR="-1e40" TrimMid="abc" TrimSide="3.24" Link="yes" )"
                                        R"(GUIsize="-3" Skin="99" MeterType="5" DisplaySolo="7" DisplayDuo="2" )"
                                        R"(InstanceLabel="Desk")"));
     Processor p;
     EXPECT_FLOAT_EQ (p.trimDefaults[0], 24.0f);
     EXPECT_FLOAT_EQ (p.trimDefaults[1], -24.0f);
     EXPECT_FLOAT_EQ (p.trimDefaults[2], 0.0f);
-    EXPECT_FLOAT_EQ (p.trimDefaults[3], 3.25f);
+    EXPECT_FLOAT_EQ (p.trimDefaults[3], 3.2f); // on the 0.1 dB grid
     EXPECT_FLOAT_EQ (p.trimL->get(), 24.0f);
-    EXPECT_FLOAT_EQ (p.trimSide->get(), 3.25f);
+    EXPECT_FLOAT_EQ (p.trimSide->get(), 3.2f);
     EXPECT_TRUE (p.link->get());
     EXPECT_EQ (p.guiSize.load(), 0);
     EXPECT_EQ (p.skin.load(), 7);

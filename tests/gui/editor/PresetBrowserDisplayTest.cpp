@@ -15,11 +15,6 @@ using namespace qarn::test;
 
 namespace
 {
-bool haveDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
-
 #define SKIP_WITHOUT_DISPLAY()                                                                                         \
     if (! haveDisplay())                                                                                               \
     GTEST_SKIP() << "needs a display"

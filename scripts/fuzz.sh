@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs each libFuzzer target (tests/fuzz) for FUZZ_SECONDS on the sanitizer build of
+# scripts/sanitize.sh (built here if missing), starting from its seeds and regression corpus.
+#   FUZZ_SECONDS   seconds per target (default 60)
+#   FUZZ_TARGETS   which targets (default: stateChunk presetText audioBlock)
+#   BUILD_DIR      the sanitizer build (default: build-asan)
+# New inputs go to BUILD_DIR/fuzz-corpus/TARGET (kept between runs), anything that fails to
+# BUILD_DIR/fuzz-findings/: add such a file to tests/fuzz/regressions/TARGET/ once it is mended.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-asan}"
+seconds="${FUZZ_SECONDS:-60}"
+targets="${FUZZ_TARGETS:-stateChunk presetText audioBlock}"
+
+source "$root/scripts/sanitizer-env.sh"
+if [ ! -x "$build/tests/fuzz/qarn_fuzz_audioBlock" ]; then
+  BUILD_DIR="$build" bash "$root/scripts/sanitize.sh"
+fi
+
+mkdir -p "$build/fuzz-findings"
+status=0
+for target in $targets; do
+  corpus="$build/fuzz-corpus/$target"
+  mkdir -p "$corpus"
+  echo "fuzzing $target for ${seconds}s"
+  # -timeout: an input that takes this long counts as a hang.
+  "$build/tests/fuzz/qarn_fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
+    -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$target-" \
+    "$corpus" "$root/tests/fuzz/corpus/$target" "$root/tests/fuzz/regressions/$target" \
+    > "$build/fuzz-findings/$target.log" 2>&1 || status=1
+  grep -E "^(stat::|Done|==[0-9]+==|SUMMARY|QARN fuzz check)" "$build/fuzz-findings/$target.log" | tail -n 12 || true
+  [ "$status" -eq 0 ] || { echo "FAIL: $target found a failing input (see $build/fuzz-findings/)"; tail -n 40 "$build/fuzz-findings/$target.log"; }
+done
+exit "$status"

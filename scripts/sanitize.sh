@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the tests and the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# (any undefined behaviour stops the program), and runs the whole test suite under them.
+#   BUILD_DIR   where to build (default: build-asan next to this checkout's scripts/)
+# Warnings are policed by the ordinary build (gcc, QARN_WERROR); clang's own extra ones are not
+# errors here.
+# The end-to-end run of the real program is left to the ordinary build (scripts/test.sh).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-asan}"
+
+bash "$root/scripts/install-deps.sh"
+source "$root/scripts/sanitizer-env.sh"
+
+# Only what the suite and the fuzzers need; -O1 keeps the build short and the runs fast enough.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+  -DQARN_SANITIZE=ON -DQARN_FUZZ=ON -DQARN_WERROR=OFF
+cmake --build "$build" --parallel "$(nproc)" \
+  --target qarn_tests qarn_fuzz_replay qarn_fuzz_stateChunk qarn_fuzz_presetText qarn_fuzz_audioBlock
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --exclude-regex '^e2e_'

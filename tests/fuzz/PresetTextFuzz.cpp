@@ -1,0 +1,62 @@
+#include "FuzzSupport.h"
+
+#include "engine/SafeXml.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+// The preset text reader (preset files and texts, the clipboard) and, with the same text as
+// default.xml, the defaults it gives. Text that is refused changes nothing; whatever is taken
+// stays in range; the processor's own state stays readable.
+namespace qarn::fuzz
+{
+void presetText (const uint8_t* data, size_t size)
+{
+    static std::unique_ptr<Processor> p;
+    static juce::MemoryBlock baseline;
+    static std::unique_ptr<juce::XmlElement> baselineDefaults;
+    static std::array<ParamInfo, numSettings> baselineInfo;
+    static std::array<float, 4> baselineTrimDefaults;
+    if (p == nullptr)
+    {
+        p = std::make_unique<Processor>();
+        p->getStateInformation (baseline);
+        baselineDefaults = std::make_unique<juce::XmlElement> (p->defaultsXml);
+        baselineInfo = p->paramInfo;
+        std::copy (std::begin (p->trimDefaults), std::end (p->trimDefaults), baselineTrimDefaults.begin());
+    }
+
+    // Every input starts from the same state, so that a failure replays from its input alone.
+    p->setStateInformation (baseline.getData(), static_cast<int> (baseline.getSize()));
+    p->defaultsXml = *baselineDefaults;
+    p->paramInfo = baselineInfo;
+    std::copy (baselineTrimDefaults.begin(), baselineTrimDefaults.end(), std::begin (p->trimDefaults));
+
+    // As a file is read: UTF-8, UTF-16 with a byte-order mark, else Windows-1252.
+    const auto text = juce::String::createStringFromData (data, static_cast<int> (juce::jmin (size, static_cast<size_t> (1 << 24))));
+
+    const StateSnapshot before (*p);
+    p->loadPresetFromString (text);
+
+    const auto xml = SafeXml::parse (text);
+    const auto tag = xml != nullptr ? xml->getTagName() : juce::String();
+    if (tag != "OrvandellQARN" && tag != "OrvandellQARNdeluxe")
+        QARN_FUZZ_CHECK (StateSnapshot (*p) == before);
+    checkInRange (*p);
+    checkOwnStateReadable (*p);
+
+    // The same document as default.xml: any root tag, every attribute overlays the defaults.
+    if (xml != nullptr)
+    {
+        for (int i = 0; i < xml->getNumAttributes(); ++i)
+            p->defaultsXml.setAttribute (xml->getAttributeName (i), xml->getAttributeValue (i));
+        p->applyDefaults();
+        checkInRange (*p);
+        // "Reset to default" applies the defaults document like a preset.
+        p->applyPresetXml (&p->defaultsXml);
+        checkInRange (*p);
+        checkOwnStateReadable (*p);
+    }
+}
+} // namespace qarn::fuzz
