@@ -13,11 +13,6 @@
 // tests/e2e); without one they are skipped.
 namespace
 {
-bool haveDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
-
 void pressEscape (juce::DialogWindow& window)
 {
     // As the window receives it from the keyboard.
@@ -61,7 +56,7 @@ class SettingsDialogWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
+        if (! qarn::test::haveDisplay())
             GTEST_SKIP() << "no display";
         // After the display is open: the handler goes into the X library JUCE has loaded.
         ignoreXErrors = std::make_unique<qarn::test::IgnoreXErrors>();

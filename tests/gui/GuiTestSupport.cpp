@@ -111,6 +111,11 @@ juce::Image ContactSheet::build (juce::Colour background) const
     }
     return sheet;
 }
+bool haveDisplay()
+{
+    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
 IgnoreXErrors::IgnoreXErrors()
 {
     if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))

@@ -63,6 +63,9 @@ private:
     int columnCount;
     std::vector<std::pair<juce::Image, juce::String>> cells;
 };
+// True when a display is there to show windows on (the window tests run under Xvfb).
+bool haveDisplay();
+
 // A real window on an Xvfb without a window manager: some of the atoms JUCE sets on a native
 // title bar do not exist. The program ignores the resulting X errors through JUCE's handler,
 // which a test process lacks (Xlib's default one exits). Hold one while a window is shown.
