@@ -7,6 +7,7 @@
 #include "gui/kit/SkinMeterColours.h"
 #include "gui/kit/meter/KPeakMeter.h"
 #include "gui/kit/meter/VUneedleComponent.h"
+#include "gui/kit/meter/VuComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,9 @@ Editor::Editor (Processor& processorToUse) : juce::AudioProcessorEditor (process
     // The children in their stacking order, bottom first.
     for (size_t m = 0; m < 2; ++m)
     {
+        meterUnits[m] = std::make_unique<VuComponent> (processor, static_cast<int> (m));
+        addAndMakeVisible (*meterUnits[m]);
+
         for (auto* rings : { &peakRings, &peakMarkers })
         {
             auto& ring = (*rings)[m];
@@ -132,6 +136,7 @@ Editor::~Editor()
     {
         peakRings[m].reset();
         peakMarkers[m].reset();
+        meterUnits[m].reset();
         meterImages[m].reset();
         holdNeedles[m].reset();
         mainNeedles[m].reset();
@@ -171,6 +176,7 @@ void Editor::setCompensation (KPeakMeter& ring, int compensation)
 
 void Editor::updateMeterVisibility()
 {
+    meterUnits[1]->setVisible (cachedDual);
     const bool rms = processor.meterType == rmsMeterType;
     peakRings[0]->setVisible (rms);
     peakMarkers[0]->setVisible (rms);
@@ -187,6 +193,8 @@ void Editor::applyMeterSkin (int skinIndex)
 {
     const auto skin = skinIndexFor (skinIndex);
     const auto& style = EditorTables::needleStyleFor (skinIndex);
+    for (auto& unit : meterUnits)
+        unit->setSkin (static_cast<int> (skin));
     for (size_t m = 0; m < 2; ++m)
     {
         // Skins without a meter image get an empty one: nothing is drawn over the needles.
@@ -275,6 +283,8 @@ void Editor::resized()
         peakMarkers[m]->setBounds (area);
     };
     placeRings (0, 50.0f);
+    meterUnits[0]->setBounds (scaled (50.0f) - dx, scaled (118.0f) - dy, scaled (594.0f), scaled (296.0f));
+    meterUnits[1]->setBounds (scaled (674.0f) - dx, scaled (118.0f) - dy, scaled (594.0f), scaled (296.0f));
     placeRings (1, 674.0f);
 
     const juce::Rectangle<int> needleArea (scaled (113.0f) - dx, scaled (192.0f) - dy, scaled (460.0f),

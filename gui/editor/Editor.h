@@ -12,6 +12,7 @@
 class Processor;
 class MainComponent;
 class KPeakMeter;
+class VuComponent;
 class VUneedleComponent;
 
 // The plug-in's editor: one or two meters with their needles and peak rings, the control panel
@@ -39,6 +40,7 @@ public:
     float scale = 1.25f;
 
     // The children, for the panel and for tests.
+    VuComponent& meterUnit (int meter) { return *meterUnits[index (meter)]; }
     KPeakMeter& peakRing (int meter) { return *peakRings[index (meter)]; }
     KPeakMeter& peakMarker (int meter) { return *peakMarkers[index (meter)]; }
     VUneedleComponent& mainNeedle (int meter) { return *mainNeedles[index (meter)]; }
@@ -68,6 +70,7 @@ private:
     std::array<std::unique_ptr<VUneedleComponent>, 2> holdNeedles;
     std::array<std::unique_ptr<juce::ImageComponent>, 2> meterImages;
     std::unique_ptr<MainComponent> mainPanel;
+    std::array<std::unique_ptr<VuComponent>, 2> meterUnits;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     // Copies of the processor's state and the preferences, for change detection.

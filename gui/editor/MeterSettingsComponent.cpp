@@ -18,7 +18,7 @@ enum class Kind
     plainToggle
 };
 
-struct ChildSpec
+struct ChildRow
 {
     Kind kind;
     const char* text;
@@ -31,7 +31,7 @@ constexpr int none = -1;
 constexpr double fromSetting = std::numeric_limits<double>::quiet_NaN(); // the setting's own range
 
 // In child order; the bounds do not depend on the page size.
-const ChildSpec childSpecs[Page::numChildren] {
+const ChildRow childRows[Page::numChildren] {
     { Kind::textButton, "VU", none, 0, 0, 0, 17, 48, 44, 24 },
     { Kind::textButton, "DIN", none, 0, 0, 0, 62, 48, 44, 24 },
     { Kind::textButton, "RMS", none, 0, 0, 0, 107, 48, 44, 24 },
@@ -150,11 +150,11 @@ MeterSettingsComponent::MeterSettingsComponent (Processor* processorToEdit)
 
     for (const auto index : creationOrder)
     {
-        const auto& spec = childSpecs[index];
-        const auto text = TRANS (spec.text);
+        const auto& row = childRows[index];
+        const auto text = TRANS (row.text);
         auto& child = children[static_cast<size_t> (index)];
 
-        switch (spec.kind)
+        switch (row.kind)
         {
             case Kind::textButton:
             {
@@ -207,10 +207,10 @@ MeterSettingsComponent::MeterSettingsComponent (Processor* processorToEdit)
             {
                 auto s = std::make_unique<juce::Slider>();
                 s->setSliderStyle (juce::Slider::LinearBar);
-                const auto& param = *processor->settingParams[static_cast<size_t> (spec.setting)];
-                const auto minimum = std::isnan (spec.minimum) ? (double) param.minimum : spec.minimum;
-                const auto maximum = std::isnan (spec.maximum) ? (double) param.maximum : spec.maximum;
-                s->setRange (minimum, maximum, spec.step);
+                const auto& param = *processor->settingParams[static_cast<size_t> (row.setting)];
+                const auto minimum = std::isnan (row.minimum) ? (double) param.minimum : row.minimum;
+                const auto maximum = std::isnan (row.maximum) ? (double) param.maximum : row.maximum;
+                s->setRange (minimum, maximum, row.step);
 
                 const bool keepsLookAndFeelColours =
                     index == sliderRmsWindow || index == sliderRedThreshold || index == sliderComfortZone;
@@ -233,12 +233,12 @@ MeterSettingsComponent::MeterSettingsComponent (Processor* processorToEdit)
             case Kind::plainToggle:
             {
                 std::unique_ptr<juce::ToggleButton> t;
-                if (spec.kind == Kind::styledToggle)
+                if (row.kind == Kind::styledToggle)
                     t = makeStyledToggle (text);
                 else
                     t = std::make_unique<juce::ToggleButton> (text);
                 t->setColour (juce::ToggleButton::textColourId,
-                              spec.kind == Kind::styledToggle ? lightGrey : juce::Colour (0xffd5d5d5));
+                              row.kind == Kind::styledToggle ? lightGrey : juce::Colour (0xffd5d5d5));
                 t->addListener (this);
                 child = std::move (t);
                 break;
@@ -297,7 +297,7 @@ int MeterSettingsComponent::settingOf (const juce::Component* component) const
 {
     for (int i = 0; i < numChildren; ++i)
         if (getControl (i) == component)
-            return childSpecs[i].setting;
+            return childRows[i].setting;
     return none;
 }
 
@@ -369,7 +369,7 @@ void MeterSettingsComponent::buttonClicked (juce::Button* clicked)
         if (clicked == getControl (pair.toggle))
         {
             const auto on = clicked->getToggleState();
-            processor->settingParams[static_cast<size_t> (childSpecs[pair.toggle].setting)]->setValue (on ? 1.0f
+            processor->settingParams[static_cast<size_t> (childRows[pair.toggle].setting)]->setValue (on ? 1.0f
                                                                                                             : 0.0f);
             setVisibleAt (pair.slider, ! on);
             return;
@@ -417,7 +417,7 @@ void MeterSettingsComponent::timerCallback()
     for (const auto index : pulledSliders)
     {
         auto& s = slider (index);
-        const auto value = processor->setting (childSpecs[index].setting);
+        const auto value = processor->setting (childRows[index].setting);
         // Compared in the setting's own precision: a slider on a 0.01 grid never equals the
         // float it wrote exactly.
         if ((float) s.getValue() != value)
@@ -443,8 +443,8 @@ void MeterSettingsComponent::resized()
 {
     for (int i = 0; i < numChildren; ++i)
     {
-        const auto& spec = childSpecs[i];
-        getControl (i)->setBounds (spec.x, spec.y, spec.w, spec.h);
+        const auto& row = childRows[i];
+        getControl (i)->setBounds (row.x, row.y, row.w, row.h);
     }
 }
 

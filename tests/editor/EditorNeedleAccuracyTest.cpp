@@ -7,6 +7,7 @@
 #include "gui/GuiTestSupport.h"
 
 #include "gui/kit/meter/VUneedleComponent.h"
+#include "gui/kit/meter/VuComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -163,8 +164,7 @@ TEST (EditorNeedleAccuracy, MainNeedlePointsAtThePrintedNumberAtEveryGuiSize)
 
                 // Where the meter unit prints the tick: its scale holder sits at (r(29), r(26)) in
                 // the unit, at 0.661 x (unit width / 594) pixels per reference unit.
-                const auto unit = juce::Rectangle<int> (editor->scaled (50.0f), editor->scaled (118.0f),
-                                                        editor->scaled (594.0f), editor->scaled (296.0f));
+                const auto unit = editor->meterUnit (0).getBounds();
                 const auto f = static_cast<float> (unit.getWidth()) / 594.0f;
                 const auto perUnit = f * 0.661f;
                 const juce::Point<double> middle (

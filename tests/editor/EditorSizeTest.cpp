@@ -3,6 +3,7 @@
 #include "gui/editor/MainComponent.h"
 #include "gui/kit/meter/KPeakMeter.h"
 #include "gui/kit/meter/VUneedleComponent.h"
+#include "gui/kit/meter/VuComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,9 @@ TEST (EditorSize, ChildBoundsAtHundredPercentDual)
     ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 577, 288));
 
     using R = juce::Rectangle<int>;
+    EXPECT_EQ (editor->meterUnit (0).getBounds(), R (22, 52, 261, 130));
+    EXPECT_EQ (editor->meterUnit (1).getBounds(), R (297, 52, 261, 130));
+    EXPECT_TRUE (editor->meterUnit (1).isVisible());
     EXPECT_EQ (editor->peakRing (0).getBounds(), R (37, 65, 261, 130));
     EXPECT_EQ (editor->peakMarker (0).getBounds(), R (37, 65, 261, 130));
     EXPECT_EQ (editor->peakRing (1).getBounds(), R (312, 65, 261, 130));
@@ -156,6 +160,7 @@ TEST (EditorSize, ChildBoundsAtHundredPercentDual)
     setView (processor, View::single, false);
     qarn::test::runSlowTick (*editor);
     EXPECT_EQ (editor->meterImage (0).getBounds(), R (23, 56, 254, 126));
+    EXPECT_FALSE (editor->meterUnit (1).isVisible());
 
     // Meters-only with HideAll shifts everything left by S(32) and up by S(106).
     setView (processor, View::metersOnlyHideAll, false);

@@ -57,21 +57,21 @@ def rate(w, r):
 
 
 def main():
-    out_path, spec = sys.argv[1], json.loads(sys.argv[2])
+    out_path, config = sys.argv[1], json.loads(sys.argv[2])
     w = Writer()
-    rate(w, spec.get("rate", 48000))
-    w.flag(spec.get("channels", 2) == 1)
-    w.flag(spec.get("double", False))
-    w.pick(spec.get("meter", 0))
-    w.pick(spec.get("solo", 0))
-    w.pick(spec.get("duo", 0))
-    w.flag(spec.get("disableHidden", False))
-    settings = spec.get("settings", {})
+    rate(w, config.get("rate", 48000))
+    w.flag(config.get("channels", 2) == 1)
+    w.flag(config.get("double", False))
+    w.pick(config.get("meter", 0))
+    w.pick(config.get("solo", 0))
+    w.pick(config.get("duo", 0))
+    w.flag(config.get("disableHidden", False))
+    settings = config.get("settings", {})
     for name in SETTINGS:
         w.flag(name in settings)
         if name in settings:
             w.unit(settings[name])
-    trims = spec.get("trims", {})
+    trims = config.get("trims", {})
     for name in ["TrimL", "TrimR", "TrimMid", "TrimSide"]:
         w.flag(name in trims)
         if name in trims:
@@ -81,8 +81,8 @@ def main():
             else:
                 w.pick(0)
                 w.unit(value)
-    w.flag(spec.get("link", False))
-    blocks = spec.get("blocks", [])
+    w.flag(config.get("link", False))
+    blocks = config.get("blocks", [])
     w.pick(len(blocks) - 1)
     for b in blocks:
         events = 0
@@ -110,7 +110,7 @@ def main():
         w.unit(b.get("frequency", 0.0))
         w.u32(b.get("seed", 1))
         if kind == 4:
-            channels = spec.get("channels", 2)
+            channels = config.get("channels", 2)
             for v in b.get("samples", [0] * (n * channels)):
                 w.u16(v)
         specials = b.get("specials", [])
@@ -119,7 +119,7 @@ def main():
             w.pick(channel)
             w.pick(position)
             w.pick(SPECIALS.index(value))
-    w.flag(spec.get("drain", False))
+    w.flag(config.get("drain", False))
     with open(out_path, "wb") as f:
         f.write(w.out)
 
