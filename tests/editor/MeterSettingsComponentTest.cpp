@@ -3,6 +3,8 @@
 
 #include "engine/Processor.h"
 #include "gui/editor/MeterSettingsComponent.h"
+#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/ToggleButton_Param.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,12 @@ TEST_F (MeterSettingsPage, BuildsItsThirtyOneChildrenInIndexOrder)
             EXPECT_EQ (box->getSelectedId(), 0); // no selection before the first tick
         }
     }
+
+    // The kit's styled box and toggles; the readout's "inf" is a plain toggle.
+    EXPECT_NE (dynamic_cast<ComboBox_Orvandell*> (page->getChildComponent (Page::comboVuMode)), nullptr);
+    for (const auto i : { Page::toggleRmsAnalog, Page::toggleLedClipHoldInf, Page::toggleVuHoldTimeInf })
+        EXPECT_NE (dynamic_cast<ToggleButton_Orvandell*> (page->getChildComponent (i)), nullptr) << i;
+    EXPECT_EQ (dynamic_cast<ToggleButton_Orvandell*> (page->getChildComponent (Page::toggleReadoutHoldTimeInf)), nullptr);
 
     // The meter-type buttons form one radio group; the processor's type is on.
     for (const auto i : { 0, 1, 2 })
