@@ -88,8 +88,8 @@ TEST (ComboBox_Orvandell, LeftDownOpensThePopupAtOnceAndKeysGoToTheParent)
 }
 
 // A pull selects without telling the owner and writes nothing back; an index without an item
-// clears the selection and stays as it is until the user picks an item.
-TEST (ComboBox_Int, PullsSilentlyAndAnIndexWithoutItemClearsTheSelection)
+// clears the selection, and the report of that change stores -1.
+TEST (ComboBox_Int, PullsSilentlyAndAnIndexWithoutItemBecomesMinusOne)
 {
     RelaxedAtomic<int32_t> index{0};
     ComboBox_Int box (&index);
@@ -104,10 +104,10 @@ TEST (ComboBox_Int, PullsSilentlyAndAnIndexWithoutItemClearsTheSelection)
     EXPECT_EQ (index.load (), 2);
 
     index = 5;
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return box.getSelectedItemIndex () == -1; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return index.load () == -1; }));
     runMessageLoopFor (250); // a couple of ticks and their echoes
     EXPECT_EQ (box.getSelectedId (), 0);
-    EXPECT_EQ (index.load (), 5);
+    EXPECT_EQ (index.load (), -1);
     EXPECT_EQ (counter.changes, 0);
 
     // A user's step from nothing selected is stored as the item index.
