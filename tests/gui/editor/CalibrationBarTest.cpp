@@ -117,6 +117,17 @@ TEST (CalibrationBars, EditTheReferenceOfTheCurrentMeterTypeOnly)
              r.turn ();
          },
          -12.0f, -18.0f, -9.0},
+        {"back from RMS to VU shows the current CalVU", meterTypeVU,
+         [] (Rig& r)
+         {
+             r.setType (meterTypeRMS);
+             r.tick ();
+             r.setCal (Setting::CalVU, -3.0f);
+             r.setType (meterTypeVU);
+             r.tick ();
+             r.turn ();
+         },
+         -3.0f, -18.0f, -3.0},
         {"a preset's CalVU -14 shows within a tick", meterTypeVU,
          [] (Rig& r)
          {
