@@ -42,10 +42,11 @@ fail() {
   exit 1
 }
 
-# The id of the one window with exactly this title, waiting up to two seconds for it.
+# The id of the one window with exactly this title, waiting up to ten seconds for it (a loaded
+# machine can take seconds to map a new window).
 window_named() {
   local id
-  for _ in $(seq 1 20); do
+  for _ in $(seq 1 100); do
     id="$(xdotool search --name "^$1\$" 2> /dev/null | head -n 1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
