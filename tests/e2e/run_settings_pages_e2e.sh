@@ -73,7 +73,7 @@ settings="$HOME/.QARN/QARN.settings"
 DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
 window_named QARN > /dev/null || { sleep 3; window_named QARN > /dev/null; } || fail "the main window did not appear"
-sleep 1
+sleep 2 # the editor takes its first clicks only once it has been laid out and shown
 
 # The window stands at (210, 140) with our own 27-pixel title bar and no mute bar; at the
 # default size (125 %) the global-settings area over the maker's name covers (3, 2)-(100, 34)
