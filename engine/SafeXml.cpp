@@ -1,6 +1,7 @@
 #include "engine/SafeXml.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace SafeXml
@@ -221,6 +222,37 @@ bool writeDocument (const juce::XmlElement& element, const juce::File& file, boo
             return false;
     }
 
-    return element.writeTo (file);
+    // A file the user has kept private (0600, say) must not come back readable by everyone:
+    // the new file gets no permission the old one lacked.
+    const auto path = file.getFullPathName();
+    struct stat old {};
+    const bool replacing = ::stat (path.toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode);
+
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+            return false;
+
+        // Before any content is in it. The stream is open already, so a read-only mode does not
+        // keep it from being written.
+        if (replacing)
+        {
+            const auto temporaryPath = temporary.getFile().getFullPathName();
+            struct stat created {};
+            if (::stat (temporaryPath.toRawUTF8(), &created) != 0)
+                return false;
+            const auto mode = static_cast<mode_t> (created.st_mode & old.st_mode & 0777);
+            if (::chmod (temporaryPath.toRawUTF8(), mode) != 0)
+                return false;
+        }
+
+        element.writeTo (out, juce::XmlElement::TextFormat());
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace SafeXml

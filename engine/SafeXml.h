@@ -56,7 +56,9 @@ juce::String cleanText (const juce::String& text);
 
 // Writes the element in JUCE's default text format through a temporary file in the same
 // folder, so a failed write leaves an existing file as it was. Creates the missing parent
-// folders when asked. Never changes a permission: a target that cannot be written fails.
-// False for an empty File and for a folder.
+// folders when asked (with the user's umask). Never loosens a permission: a file it replaces
+// passes its permission bits on to the new one (a private file stays private, a read-only
+// file in a writable folder is replaced and stays read-only); a new file gets JUCE's 0644
+// less the umask. False for an empty File, for a folder and for a folder that cannot be written.
 bool writeDocument (const juce::XmlElement& element, const juce::File& file, bool createParentFolders);
 } // namespace SafeXml

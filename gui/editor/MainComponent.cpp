@@ -3,6 +3,7 @@
 #include "engine/Processor.h"
 #include "engine/SharedStaticData.h"
 #include "gui/editor/CalibrationBarSliderComponentBig.h"
+#include "gui/editor/GlobalSettingsComponent.h"
 #include "gui/editor/MetersOnlyControlsComponent.h"
 #include "gui/editor/PresetBrowserComponent.h"
 #include "gui/editor/VuTopControlsComponent.h"
@@ -265,6 +266,7 @@ MainComponent::MainComponent (Processor& p, float* editorScale) : processor (p),
 MainComponent::~MainComponent ()
 {
     stopTimer ();
+    settingsDialog.close ();
     // No child may refer to a skin look-and-feel while the skins are destroyed.
     setLookAndFeel (nullptr);
     rmsCompensationMenu.setLookAndFeel (nullptr);
@@ -406,9 +408,7 @@ void MainComponent::applyGlobalPreferences ()
 
 void MainComponent::showGlobalSettingsDialog ()
 {
-    // Minimal until the global-settings page exists: it will create a GlobalSettingsComponent for
-    // the processor and launch it as the asynchronous modal dialog "Global Settings" (background
-    // 0xff0e345a, owning its content, centred, Escape closes it, native title bar, not resizable).
+    settingsDialog.launch (std::make_unique<GlobalSettingsComponent> (&processor), TRANS ("Global Settings"));
 }
 
 void MainComponent::showRmsCompensationMenu ()

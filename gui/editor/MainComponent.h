@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editor/Background.h"
+#include "gui/editor/SettingsDialog.h"
 #include "gui/kit/LookAndFeelSkins.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -73,6 +74,8 @@ public:
     std::unique_ptr<juce::TextButton> rmsCompensationButton;
     juce::PopupMenu rmsCompensationMenu;
     SkinLookAndFeels skins;
+    // The global-settings page; closed with the panel, so it never outlives the processor.
+    SettingsDialog settingsDialog;
 
 private:
     bool isMono () const;

@@ -1,6 +1,8 @@
 #include "gui/editor/MeterSettingsComponent.h"
 
 #include "engine/Processor.h"
+#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/ToggleButton_Param.h"
 
 #include <cmath>
 
@@ -123,23 +125,14 @@ const PageText pageTexts[] {
 const juce::Rectangle<float> frames[] { { 13, 15, 278, 158 }, { 13, 181, 278, 134 }, { 305, 15, 131, 95 },
                                         { 305, 122, 131, 116 } };
 
-// The look of the kit's styled combo box and toggle, kept in one place.
 std::unique_ptr<juce::ComboBox> makeStyledComboBox()
 {
-    auto box = std::make_unique<juce::ComboBox> (juce::String());
-    box->setEditableText (false);
-    box->setWantsKeyboardFocus (false);
-    box->setJustificationType (juce::Justification::centred);
-    box->setScrollWheelEnabled (true);
-    return box;
+    return std::make_unique<ComboBox_Orvandell> (juce::String());
 }
 
 std::unique_ptr<juce::ToggleButton> makeStyledToggle (const juce::String& text)
 {
-    auto toggle = std::make_unique<juce::ToggleButton> (text);
-    toggle->setClickingTogglesState (true);
-    toggle->setWantsKeyboardFocus (false);
-    return toggle;
+    return std::make_unique<ToggleButton_Orvandell> (text);
 }
 } // namespace
 

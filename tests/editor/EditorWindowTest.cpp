@@ -96,6 +96,8 @@ TEST_F (EditorWindow, WindowFollowsEverySizeAndShowsTheMeters)
 
                 if (! muted)
                 {
+                    // Let the widgets' 100 ms pulls fill the boxes and readouts first.
+                    qarn::test::runMessageLoopFor (250);
                     const auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
                     const auto name = juce::String ("editor-window-size") + juce::String (guiSize)
                                       + (dual ? "-dual" : "-single");

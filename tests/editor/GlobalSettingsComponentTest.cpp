@@ -226,7 +226,7 @@ TEST_F (GlobalSettingsPage, LeavingWithoutSavingChangesNoFile)
     EXPECT_EQ (processor.globalSettings->needleRefreshRate.load(), rateBefore);
 }
 
-TEST_F (GlobalSettingsPage, AReadOnlyFileIsReplacedWithoutTouchingAnyPermission)
+TEST_F (GlobalSettingsPage, AReadOnlyFileIsReplacedAndStaysReadOnly)
 {
     writeFile ("setKnobMode=\"1\"");
     const auto folder = file.getParentDirectory();
@@ -238,7 +238,7 @@ TEST_F (GlobalSettingsPage, AReadOnlyFileIsReplacedWithoutTouchingAnyPermission)
     ASSERT_TRUE (page->save());
 
     EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("setKnobMode"), "2");
-    EXPECT_EQ (modeOf (file) & 022u, 0u);
+    EXPECT_EQ (modeOf (file), 0444u);
     EXPECT_EQ (modeOf (folder), folderMode);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1); // no temporary file left
     EXPECT_EQ (processor.globalSettings->knobMode.load(), knobModeBoth);

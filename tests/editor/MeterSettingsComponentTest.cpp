@@ -3,6 +3,8 @@
 
 #include "engine/Processor.h"
 #include "gui/editor/MeterSettingsComponent.h"
+#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/ToggleButton_Param.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,12 @@ TEST_F (MeterSettingsPage, BuildsItsThirtyOneChildrenInIndexOrder)
             EXPECT_EQ (box->getSelectedId(), 0); // no selection before the first tick
         }
     }
+
+    // The kit's styled box and toggles; the readout's "inf" is a plain toggle.
+    EXPECT_NE (dynamic_cast<ComboBox_Orvandell*> (page->getChildComponent (Page::comboVuMode)), nullptr);
+    for (const auto i : { Page::toggleRmsAnalog, Page::toggleLedClipHoldInf, Page::toggleVuHoldTimeInf })
+        EXPECT_NE (dynamic_cast<ToggleButton_Orvandell*> (page->getChildComponent (i)), nullptr) << i;
+    EXPECT_EQ (dynamic_cast<ToggleButton_Orvandell*> (page->getChildComponent (Page::toggleReadoutHoldTimeInf)), nullptr);
 
     // The meter-type buttons form one radio group; the processor's type is on.
     for (const auto i : { 0, 1, 2 })
@@ -382,8 +390,11 @@ TEST_F (MeterSettingsPage, OutsideChangesReachEverySliderButRiseAndFallWithinATi
     setSetting (processor, Setting::RMSanalog, 0.0f);
     setSetting (processor, Setting::VUmode, 2.0f);
 
-    // The timer runs every 100 ms; then the asynchronous notifications write the values back.
-    qarn::test::runMessageLoopFor (Page::pollIntervalMs + 30);
+    // The timer runs every 100 ms: one tick, then the asynchronous notifications write the values
+    // back. The tick is run by hand, so a busy machine cannot make it late.
+    EXPECT_EQ (page->getTimerInterval(), 100);
+    page->timerCallback();
+    qarn::test::runMessageLoopFor (5);
 
     for (const auto& c : changes)
     {
