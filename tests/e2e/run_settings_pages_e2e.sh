@@ -42,10 +42,11 @@ fail() {
   exit 1
 }
 
-# The id of the one window with exactly this title, waiting up to $2 tenths of a second (default 20).
+# The id of the one window with exactly this title, waiting up to $2 tenths of a second for it
+# (default ten seconds: a loaded machine can take seconds to map a new window).
 window_named() {
   local id
-  for _ in $(seq 1 "${2:-20}"); do
+  for _ in $(seq 1 "${2:-100}"); do
     id="$(xdotool search --name "^$1\$" 2> /dev/null | head -n 1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -80,7 +81,7 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 [ -n "$started" ] || fail "the program did not start"
-sleep 1
+sleep 2 # the editor takes its first clicks only once it has been laid out and shown
 
 # The window stands at (210, 140) with our own 27-pixel title bar and no mute bar; at the
 # default size (125 %) the global-settings area over the maker's name covers (3, 2)-(100, 34)
