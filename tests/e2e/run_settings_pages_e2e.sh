@@ -42,11 +42,11 @@ fail() {
   exit 1
 }
 
-# The id of the one window with exactly this title, waiting up to ten seconds for it (a loaded
-# machine can take seconds to map a new window).
+# The id of the one window with exactly this title, waiting up to $2 tenths of a second for it
+# (default ten seconds: a loaded machine can take seconds to map a new window).
 window_named() {
   local id
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 "${2:-100}"); do
     id="$(xdotool search --name "^$1\$" 2> /dev/null | head -n 1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -72,7 +72,15 @@ settings="$HOME/.QARN/QARN.settings"
 
 DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
-window_named QARN > /dev/null || { sleep 3; window_named QARN > /dev/null; } || fail "the main window did not appear"
+window_named QARN 300 > /dev/null || fail "the main window did not appear"
+# Started once it has put in its own SIGTERM handler (read from the caught-signal mask in /proc).
+started=""
+for _ in $(seq 1 300); do
+  mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$app_pid/status" 2> /dev/null || true)"
+  if [ -n "$mask" ] && (((16#$mask >> 14) & 1)); then started=1; break; fi
+  sleep 0.1
+done
+[ -n "$started" ] || fail "the program did not start"
 sleep 2 # the editor takes its first clicks only once it has been laid out and shown
 
 # The window stands at (210, 140) with our own 27-pixel title bar and no mute bar; at the
@@ -80,11 +88,18 @@ sleep 2 # the editor takes its first clicks only once it has been laid out and s
 # of the editor, the first meter's settings area lies under its wrench symbol near (50, 90).
 open_page() {
   local title="$1" x="$2" y="$3" size="$4" picture="$5" id geometry
-  # The pointer first, then the click: the window learns what lies under the pointer from the move.
-  xdotool mousemove "$x" "$y" || fail "xdotool could not move the pointer"
-  sleep 0.3
-  xdotool click 1 || fail "xdotool could not click"
-  id="$(window_named "$title")" || { xdotool getwindowgeometry "$(window_named QARN)"; fail "a click at ($x, $y) did not open \"$title\""; }
+  # The pointer first, then the click. On a busy machine a click can come before the program
+  # handles its input: then a second one, but never more than three.
+  id=""
+  for attempt in 1 2 3; do
+    xdotool mousemove "$x" "$y" || fail "xdotool could not move the pointer"
+    sleep 0.5
+    xdotool click 1 || fail "xdotool could not click"
+    id="$(window_named "$title" 50)" && break
+    echo "note: click $attempt at ($x, $y) opened nothing within 5 s"
+    xdotool mousemove 5 5
+  done
+  [ -n "$id" ] || fail "three clicks at ($x, $y) did not open \"$title\""
   geometry="$(xdotool getwindowgeometry "$id" | awk '/Geometry:/ { print $2 }')"
   [ "$geometry" = "$size" ] || fail "\"$title\" is $geometry, expected $size"
   sleep 0.5
