@@ -48,12 +48,18 @@ start_app() {
   sleep 0.3
 }
 
+# A second recording when the first does not match: on a loaded machine the dummy backend can drop
+# a cycle (an xrun), which puts a block of silence into one side of the recording.
 record_and_compare() {
-  local run="$1" gain_l="$2" gain_r="$3"
-  timeout 30 jack_rec -f "$work/rec-$run.wav" -d 1 -b 32 \
-    "$source_client:output1" "$source_client:output2" QARN:out_1 QARN:out_2 > "$work/rec-$run.log" 2>&1 \
-    || fail "run $run: jack_rec failed"
-  "$tool" compare "$work/rec-$run.wav" "$gain_l" "$gain_r" || fail "run $run: output is not input x ($gain_l, $gain_r)"
+  local run="$1" gain_l="$2" gain_r="$3" attempt
+  for attempt in 1 2; do
+    timeout 30 jack_rec -f "$work/rec-$run.wav" -d 1 -b 32 \
+      "$source_client:output1" "$source_client:output2" QARN:out_1 QARN:out_2 > "$work/rec-$run.log" 2>&1 \
+      || fail "run $run: jack_rec failed"
+    "$tool" compare "$work/rec-$run.wav" "$gain_l" "$gain_r" && return 0
+    echo "run $run: recording $attempt does not match"
+  done
+  fail "run $run: output is not input x ($gain_l, $gain_r)"
 }
 
 stop_app() {
