@@ -224,6 +224,34 @@ TEST (CalibrationBars, BigBarLayout)
     EXPECT_EQ (big.bar->getBounds (), juce::Rectangle<int> (0, 0, 49, 41));
 }
 
+// In the framed box only the bar takes the mouse: the frame is drawing, and a click on it above
+// or below the bar must not open the empty box's popup menu. At 112 x 63 the bar covers y 13-41.
+TEST (CalibrationBars, OnlyTheBarTakesTheMouseInItsBox)
+{
+    Processor processor;
+    CalibrationBarSliderComponent bar (&processor);
+    bar.setBounds (0, 0, 112, 63);
+    bar.setVisible (true);
+    const struct
+    {
+        int x, y;
+        bool onBar;
+    } cases[] = {{56, 1, false},  {56, 12, false}, {56, 13, true}, {56, 41, true},
+                 {56, 42, false}, {56, 61, false}, {2, 60, false}, {109, 2, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message () << "at " << c.x << ", " << c.y);
+        auto* hit = bar.getComponentAt (juce::Point<int> (c.x, c.y));
+        ASSERT_NE (hit, nullptr);
+        const bool onBar = hit == bar.slider.get () || bar.slider->isParentOf (hit);
+        EXPECT_EQ (onBar, c.onBar);
+        if (!c.onBar)
+        {
+            EXPECT_EQ (hit, &bar) << "a click there reaches " << hit->getName ();
+        }
+    }
+}
+
 // Pictures of the "CAL" bar in the panel at "150%": VU and DIN values, and disabled for RMS.
 TEST (CalibrationBars, Pictures)
 {
