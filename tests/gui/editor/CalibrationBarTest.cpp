@@ -183,7 +183,8 @@ TEST (CalibrationBars, EditTheReferenceOfTheCurrentMeterTypeOnly)
         }
 }
 
-// Both bars: -24 to 0 dB in steps of 0.1; a value from elsewhere outside the steps shows snapped.
+// Both bars: -24 to 0 dB in steps of 0.1, dragged by velocity (sensitivity 1, threshold 1 pixel,
+// offset 0.05) with no key to switch that off.
 TEST (CalibrationBars, RangeAndSteps)
 {
     for (const auto& bar : bars)
@@ -198,6 +199,10 @@ TEST (CalibrationBars, RangeAndSteps)
         EXPECT_DOUBLE_EQ (slider.getInterval (), 0.1);
         EXPECT_EQ (slider.getTextFromValue (-18.0), "-18.0");
         EXPECT_TRUE (slider.getVelocityBasedMode ());
+        EXPECT_DOUBLE_EQ (slider.getVelocitySensitivity (), 1.0);
+        EXPECT_EQ (slider.getVelocityThreshold (), 1);
+        EXPECT_DOUBLE_EQ (slider.getVelocityOffset (), 0.05);
+        EXPECT_FALSE (slider.getVelocityModeIsSwappable ()) << "no key switches velocity dragging off";
     }
 }
 
