@@ -42,10 +42,11 @@ fail() {
   exit 1
 }
 
-# The id of the one window with exactly this title, waiting up to two seconds for it.
+# The id of the one window with exactly this title, waiting up to ten seconds for it (a loaded
+# machine can take seconds to map a new window).
 window_named() {
   local id
-  for _ in $(seq 1 20); do
+  for _ in $(seq 1 100); do
     id="$(xdotool search --name "^$1\$" 2> /dev/null | head -n 1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -72,7 +73,7 @@ settings="$HOME/.QARN/QARN.settings"
 DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
 window_named QARN > /dev/null || { sleep 3; window_named QARN > /dev/null; } || fail "the main window did not appear"
-sleep 1
+sleep 2 # the editor takes its first clicks only once it has been laid out and shown
 
 # The window stands at (210, 140) with our own 27-pixel title bar and no mute bar; at the
 # default size (125 %) the global-settings area over the maker's name covers (3, 2)-(100, 34)
