@@ -7,6 +7,8 @@
 CalibrationBarSliderComponent::CalibrationBarSliderComponent (Processor* p) : processor (p)
 {
     frame = std::make_unique<ComboBox_Orvandell> (juce::String ());
+    // Only drawn: a click on the empty box would open a menu of "(no choices)".
+    frame->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*frame);
 
     slider = std::make_unique<juce::Slider> ();

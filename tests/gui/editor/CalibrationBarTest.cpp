@@ -183,7 +183,8 @@ TEST (CalibrationBars, EditTheReferenceOfTheCurrentMeterTypeOnly)
         }
 }
 
-// Both bars: -24 to 0 dB in steps of 0.1; a value from elsewhere outside the steps shows snapped.
+// Both bars: -24 to 0 dB in steps of 0.1, dragged by velocity (sensitivity 1, threshold 1 pixel,
+// offset 0.05) with no key to switch that off.
 TEST (CalibrationBars, RangeAndSteps)
 {
     for (const auto& bar : bars)
@@ -198,6 +199,10 @@ TEST (CalibrationBars, RangeAndSteps)
         EXPECT_DOUBLE_EQ (slider.getInterval (), 0.1);
         EXPECT_EQ (slider.getTextFromValue (-18.0), "-18.0");
         EXPECT_TRUE (slider.getVelocityBasedMode ());
+        EXPECT_DOUBLE_EQ (slider.getVelocitySensitivity (), 1.0);
+        EXPECT_EQ (slider.getVelocityThreshold (), 1);
+        EXPECT_DOUBLE_EQ (slider.getVelocityOffset (), 0.05);
+        EXPECT_FALSE (slider.getVelocityModeIsSwappable ()) << "no key switches velocity dragging off";
     }
 }
 
@@ -222,6 +227,34 @@ TEST (CalibrationBars, BigBarLayout)
     big.title->setText ({}, juce::dontSendNotification);
     big.resized ();
     EXPECT_EQ (big.bar->getBounds (), juce::Rectangle<int> (0, 0, 49, 41));
+}
+
+// In the framed box only the bar takes the mouse: the frame is drawing, and a click on it above
+// or below the bar must not open the empty box's popup menu. At 112 x 63 the bar covers y 13-41.
+TEST (CalibrationBars, OnlyTheBarTakesTheMouseInItsBox)
+{
+    Processor processor;
+    CalibrationBarSliderComponent bar (&processor);
+    bar.setBounds (0, 0, 112, 63);
+    bar.setVisible (true);
+    const struct
+    {
+        int x, y;
+        bool onBar;
+    } cases[] = {{56, 1, false},  {56, 12, false}, {56, 13, true}, {56, 41, true},
+                 {56, 42, false}, {56, 61, false}, {2, 60, false}, {109, 2, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message () << "at " << c.x << ", " << c.y);
+        auto* hit = bar.getComponentAt (juce::Point<int> (c.x, c.y));
+        ASSERT_NE (hit, nullptr);
+        const bool onBar = hit == bar.slider.get () || bar.slider->isParentOf (hit);
+        EXPECT_EQ (onBar, c.onBar);
+        if (!c.onBar)
+        {
+            EXPECT_EQ (hit, &bar) << "a click there reaches " << hit->getName ();
+        }
+    }
 }
 
 // Pictures of the "CAL" bar in the panel at "150%": VU and DIN values, and disabled for RMS.

@@ -1,4 +1,5 @@
 #include "engine/Processor.h"
+#include "gui/editor/CalibrationBarSliderComponent.h"
 #include "gui/editor/Editor.h"
 #include "gui/editor/MainComponent.h"
 #include "gui/editor/MetersOnlyControlsComponent.h"
@@ -134,6 +135,37 @@ TEST (MetersOnlyControls, ColoursFollowThePanelsSkin)
         ASSERT_NE (valueBox, nullptr);
         EXPECT_EQ (valueBox->findColour (juce::Label::textColourId), text);
     }
+}
+
+// The tooltips of both reference bars and of the strip's boxes, as the system words them (the
+// panel's bar with a trailing space, the strip's without).
+TEST (MetersOnlyControls, TooltipsAsWritten)
+{
+    Processor processor;
+    MetersOnlyControlsComponent strip (processor);
+    CalibrationBarSliderComponent bar (&processor);
+    const char* const select = "use right-click to switch through the different options";
+    const struct
+    {
+        juce::SettableTooltipClient* control;
+        juce::String text;
+    } cases[] = {
+        {bar.slider.get (), "click or click/drag to set the refererence level for the selected meter type "},
+        {strip.referenceSlider.get (), "click or click/drag to set the refererence level for the selected meter type"},
+        {strip.meterTypeBox.get (), juce::String ("left click to select meter type from the dropdown menu, ") + select},
+        {strip.displaySoloBox.get (),
+         juce::String ("left click to select channel display mode from the dropdown menu, ") + select},
+        {strip.displayDuoBox.get (),
+         juce::String ("left click to select channel display mode from the dropdown menu, ") + select},
+        {strip.skinBox.get (),
+         juce::String ("left click to select the skin for the GUI from the dropdown menu, ") + select},
+        {strip.sizeBox.get (),
+         "left click to select the size of the plugin window from the drop down list. Alternatively you can right "
+         "click to cycle through the available sizes. Right click while holding down the Alt-key cycles through modes "
+         "in the opposite direction."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.control->getTooltip (), c.text);
 }
 
 // Pictures of the strip under the meters of an editor at "150%", in a few skins and meter types.

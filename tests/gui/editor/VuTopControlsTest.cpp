@@ -92,6 +92,25 @@ struct OverlayFixture : public ::testing::Test
 };
 } // namespace
 
+// The tooltips of the click areas, as the system words them.
+TEST_F (OverlayFixture, AreaTooltipsAsWritten)
+{
+    auto overlay = make (0, 1.0f);
+    const struct
+    {
+        juce::Button* area;
+        const char* text;
+    } cases[] = {
+        {overlay->holdResetButton.get (), "click to reset the hold needle"},
+        {overlay->clipResetButton.get (), "click to reset the clip/peak LED"},
+        {overlay->readoutResetButtons[0].get (), "click to reset the numerical readouts"},
+        {overlay->readoutResetButtons[1].get (), "click to reset the numerical readouts"},
+        {overlay->settingsButton.get (), "click to enter the advanced meter settings"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.area->getTooltip (), juce::String (c.text));
+}
+
 // Clicks at the reference positions, at "100%" and "200%", in both views: each raises exactly
 // its own request; meter 1 has no settings area.
 TEST_F (OverlayFixture, EachClickAreaRaisesItsOwnRequest)
