@@ -26,12 +26,14 @@ juce::File presetFileForSaving (const juce::File& chosen)
 } // namespace
 
 PresetBrowserComponent::PresetBrowserComponent (Processor& processorToUse)
-    : processor (processorToUse), presetsLabel ({}, "PRESETS:"), presetButton ("Default"),
-      nextButton ("next preset", 0.0f, juce::Colours::white),
-      previousButton ("previous preset", 0.5f, juce::Colours::white), presetBox (juce::String())
+    : processor (processorToUse), presetsLabel ("PRESETS:"), presetButton ("Default"),
+      nextButton (0.0f, "next preset"),
+      previousButton (0.5f, "previous preset")
 {
     presetsLabel.setJustificationType (juce::Justification::centredRight);
     presetsLabel.setEditable (false, false, false);
+    nextButton.flipWhenOn = false;
+    previousButton.flipWhenOn = false;
 
     presetButton.setTooltip (
         "Preset menu incl. options to save your own preset and save a default setting for the plugin");

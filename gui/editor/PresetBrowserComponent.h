@@ -1,6 +1,9 @@
 #pragma once
 
 #include "gui/editor/LookAndFeelPresetBrowser.h"
+#include "gui/kit/widgets/ArrowButton_Orvandell.h"
+#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/Label_Orvandell.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -50,14 +53,14 @@ public:
     void resized() override;
 
     Processor& processor;
-    juce::Label presetsLabel;
+    Label_Orvandell presetsLabel;
     juce::TextButton presetButton;
-    juce::ArrowButton nextButton;
-    juce::ArrowButton previousButton;
+    ArrowButton_Orvandell nextButton;
+    ArrowButton_Orvandell previousButton;
     LookAndFeelPresetBrowser browserLookAndFeel;
     juce::PopupMenu presetMenu;
     std::array<juce::PopupMenu, 3> categoryMenus;
-    juce::ComboBox presetBox;
+    ComboBox_Orvandell presetBox;
     std::unique_ptr<juce::FileChooser> fileChooser;
     bool metersOnly = false;
     bool dualMeters = false;

@@ -47,7 +47,6 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : 
     setInterceptsMouseClicks (false, true);
     cachedRedThreshold = processor->setting (Setting::RmsRedThreshold);
     setLookAndFeel (&lookAndFeelVUTop);
-    scale = 1.0f;
 
     holdResetButton = makeTextButtonOrvandell ();
     addAndMakeVisible (*holdResetButton);

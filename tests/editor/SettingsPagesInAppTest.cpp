@@ -6,6 +6,8 @@
 #include "gui/editor/Editor.h"
 #include "gui/editor/GlobalSettingsComponent.h"
 #include "gui/editor/MainComponent.h"
+#include "gui/editor/MeterSettingsComponent.h"
+#include "gui/editor/VuTopControlsComponent.h"
 #include "gui/kit/meter/VUneedleComponent.h"
 #include "gui/kit/widgets/TextButton_Orvandell.h"
 #include "standalone/StandaloneFilterWindowOrvandell.h"
@@ -109,10 +111,19 @@ protected:
     Editor& editor() { return *dynamic_cast<Editor*> (window->getMainContent()->getEditor()); }
     Processor& processor() { return dynamic_cast<Processor&> (*window->getPluginHolder()->processor); }
 
-    void clickGlobalSettingsArea()
+    // The invisible area that opens the page: the global-settings button over the maker's name, or
+    // the settings area in the first meter's top-left corner.
+    juce::Button& areaOf (bool meterPage)
     {
         auto& panel = editor().getMainPanel();
-        auto& button = *panel.globalSettingsButton;
+        if (meterPage)
+            return *panel.meterOverlays[0]->settingsButton;
+        return *panel.globalSettingsButton;
+    }
+
+    void clickArea (bool meterPage)
+    {
+        auto& button = areaOf (meterPage);
         const auto centre = editor().getLocalPoint (&button, button.getLocalBounds().getCentre());
         // Nothing covers it: a click there reaches the button.
         ASSERT_EQ (editor().getComponentAt (centre), &button);
@@ -150,69 +161,103 @@ protected:
 };
 } // namespace
 
-TEST_F (SettingsPagesInApp, GlobalSettingsOpenFromTheMakersNameAndTheNeedlesKeepMoving)
+TEST_F (SettingsPagesInApp, EachPageOpensFromItsAreaAndTheNeedlesKeepMoving)
 {
-    ASSERT_EQ (openDialog(), nullptr);
-    clickGlobalSettingsArea();
+    struct Case
+    {
+        bool meterPage;
+        const char* title;
+        int width, height;
+        const char* picture;
+    };
+    const Case cases[] { { false, "Global Settings", 500, 590, "in-app-global-settings" },
+                         { true, "Meter Settings", 450, 330, "in-app-meter-settings" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        ASSERT_EQ (openDialog(), nullptr);
+        clickArea (c.meterPage);
 
-    auto* dialog = openDialog();
-    ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (dialog->getName(), "Global Settings");
-    auto* page = dynamic_cast<GlobalSettingsComponent*> (dialog->getContentComponent());
-    ASSERT_NE (page, nullptr);
-    EXPECT_EQ (page->getBounds().getWidth(), 500);
-    EXPECT_EQ (page->getBounds().getHeight(), 590);
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), c.title);
+        auto* page = dialog->getContentComponent();
+        ASSERT_NE (page, nullptr);
+        EXPECT_EQ (c.meterPage, dynamic_cast<MeterSettingsComponent*> (page) != nullptr);
+        EXPECT_EQ (c.meterPage, dynamic_cast<GlobalSettingsComponent*> (page) == nullptr);
+        EXPECT_EQ (page->getWidth(), c.width);
+        EXPECT_EQ (page->getHeight(), c.height);
 
-    // The page is modal, the meters are not: a tone lifts the needle, silence lets it fall.
-    auto& needle = editor().mainNeedle (0);
-    const auto atRest = needle.position;
-    play (0.5f, 600);
-    const auto lifted = needle.position;
-    EXPECT_GT (lifted, atRest + 0.3f);
-    play (0.0f, 900);
-    EXPECT_LT (needle.position, lifted - 0.3f);
-    play (0.5f, 300);
+        // The page is modal, the meters are not: a tone lifts the needle, silence lets it fall.
+        auto& needle = editor().mainNeedle (0);
+        const auto atRest = needle.position;
+        play (0.5f, 600);
+        const auto lifted = needle.position;
+        EXPECT_GT (lifted, atRest + 0.3f);
+        play (0.0f, 900);
+        EXPECT_LT (needle.position, lifted - 0.3f);
+        play (0.5f, 300);
 
-    qarn::test::writeTestImage (screenshot (*window, *dialog), "in-app-global-settings");
+        qarn::test::writeTestImage (screenshot (*window, *dialog), c.picture);
 
-    // A second click on the main window while the page is up opens nothing more.
-    clickAt (editor(), editor().getLocalPoint (editor().getMainPanel().globalSettingsButton.get(), juce::Point<int> (5, 5)));
-    EXPECT_EQ (openDialog(), dialog);
+        // A second click on the main window while the page is up opens nothing more.
+        clickAt (editor(), editor().getLocalPoint (&areaOf (c.meterPage), juce::Point<int> (5, 5)));
+        EXPECT_EQ (openDialog(), dialog);
 
-    static_cast<juce::Component&> (*dialog).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    for (int i = 0; i < 100 && openDialog() != nullptr; ++i)
-        qarn::test::runMessageLoopFor (10);
-    EXPECT_EQ (openDialog(), nullptr);
+        if (c.meterPage)
+        {
+            // Its meter-type buttons take real clicks and switch the live meter; closing gives the type back.
+            ASSERT_EQ (processor().meterType.load(), meterTypeVU);
+            auto& rms = *page->getChildComponent (MeterSettingsComponent::buttonRMS);
+            clickAt (*page, page->getLocalPoint (&rms, rms.getLocalBounds().getCentre()));
+            EXPECT_EQ (processor().meterType.load(), meterTypeRMS);
+        }
+
+        // Escape ends the modal state at once; the window and its page go a moment later.
+        juce::Component::SafePointer<juce::Component> closing (dialog);
+        static_cast<juce::Component&> (*dialog).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        for (int i = 0; i < 200 && closing != nullptr; ++i)
+            qarn::test::runMessageLoopFor (10);
+        EXPECT_EQ (closing, nullptr);
+        EXPECT_EQ (openDialog(), nullptr);
+        EXPECT_EQ (processor().meterType.load(), meterTypeVU);
+        play (0.0f, 900);
+    }
 }
 
 TEST_F (SettingsPagesInApp, NoPageOutlivesTheProcessorItWasOpenedFor)
 {
     // "Reset to default state" replaces the processor (and the editor) under an open page; closing
-    // the window deletes the editor and then the processor.
-    for (const bool reset : { true, false })
+    // the window deletes the editor and then the processor. The meter page writes into its
+    // processor when it goes.
+    for (const bool meterPage : { false, true })
     {
-        SCOPED_TRACE (reset ? "reset to default state" : "window closed");
-        if (window == nullptr)
-            openApp();
-        clickGlobalSettingsArea();
-        juce::Component::SafePointer<juce::Component> dialog (openDialog());
-        ASSERT_NE (dialog, nullptr);
-        play (0.5f, 150);
-
-        if (reset)
+        for (const bool reset : { true, false })
         {
-            window->handleMenuResult (StandaloneFilterWindowOrvandell::resetStateItem);
-            EXPECT_EQ (dialog, nullptr);
-            EXPECT_EQ (openDialog(), nullptr);
-            // The new editor opens its own page.
-            clickGlobalSettingsArea();
-            dialog = openDialog();
+            SCOPED_TRACE (testing::Message() << (meterPage ? "meter page, " : "global page, ")
+                                             << (reset ? "reset to default state" : "window closed"));
+            if (window == nullptr)
+                openApp();
+            clickArea (meterPage);
+            juce::Component::SafePointer<juce::Component> dialog (openDialog());
             ASSERT_NE (dialog, nullptr);
             play (0.5f, 150);
+
+            if (reset)
+            {
+                window->handleMenuResult (StandaloneFilterWindowOrvandell::resetStateItem);
+                EXPECT_EQ (dialog, nullptr);
+                EXPECT_EQ (openDialog(), nullptr);
+                // The new editor opens its own page.
+                clickArea (meterPage);
+                dialog = openDialog();
+                ASSERT_NE (dialog, nullptr);
+                play (0.5f, 150);
+            }
+            window = nullptr;
+            EXPECT_EQ (dialog, nullptr);
+            EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+            qarn::test::runMessageLoopFor (150);
         }
-        window = nullptr;
-        EXPECT_EQ (dialog, nullptr);
-        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-        qarn::test::runMessageLoopFor (150);
     }
 }

@@ -141,8 +141,9 @@ TEST (HeldResults, RequestsInTimedHoldsRestartOnTheSampleThatTakesThem)
         EXPECT_EQ (p.peakReadoutMax[ch], 0.0);
     }
     EXPECT_DOUBLE_EQ (p.peakReadout[0].load(), 0.8); // the shown readout takes the restart one sample later
-    // The hold needle falls from where it was with its 0.1 s time constant.
-    EXPECT_DOUBLE_EQ (p.holdNeedlePosition[0].load(), holdBefore * std::exp (-1.0 / 4800.0));
+    // The hold needle falls from where it was with its 0.1 s time constant: e^(-1/4800) per sample
+    // at 48 kHz.
+    EXPECT_NEAR (p.holdNeedlePosition[0].load() / holdBefore, 0.9997916884, 1e-10);
     EXPECT_EQ (p.holdNeedleCounter, 0);
     EXPECT_EQ (p.peakHoldCounter, 0);
     EXPECT_EQ (p.clipHoldCounter, 0);

@@ -53,6 +53,18 @@ void runMessageLoopFor (int milliseconds)
     } while (juce::Time::getMillisecondCounter() < end);
 }
 
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        runMessageLoopFor (5);
+    }
+    return true;
+}
+
 juce::Image renderComponent (juce::Component& component, float scale)
 {
     const auto w = juce::jmax (1, juce::roundToInt ((float) component.getWidth() * scale));

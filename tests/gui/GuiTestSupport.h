@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace qarn::test
@@ -42,6 +43,10 @@ RepaintCounter& installRepaintCounter (juce::Component& component);
 // Delivers whatever the message loop holds for this thread (async updates, callAsync, timers
 // already due): a test's stand-in for one turn of the loop.
 void runMessageLoopFor (int milliseconds);
+
+// Turns the message loop until the condition holds (true) or the time is up (false). Timers are
+// late on a loaded machine: tests wait for what a tick does instead of for a fixed time.
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
 
 // Paints a component (and its children) into a fresh ARGB image at the given scale.
 juce::Image renderComponent (juce::Component& component, float scale = 1.0f);

@@ -46,5 +46,8 @@ ComboBox_Int::ComboBox_Int (IndexSource target)
 
 void ComboBox_Int::valueChanged (juce::Value&)
 {
-    push (getSelectedItemIndex ());
+    const auto bound = source.read ();
+    const bool boundHasNoItem = bound != -1 && (bound < 0 || bound >= getNumItems ());
+    if (changedSinceSync () || (getSelectedItemIndex () == -1 && boundHasNoItem))
+        push (getSelectedItemIndex ());
 }

@@ -23,15 +23,18 @@ private:
 };
 
 // A combo box bound to an integer: the 0-based index of the selected item (not its id). An
-// index without an item shows nothing selected; the next selection change then stores -1.
-// The owner adds the items after construction; the next tick selects the bound one.
+// index without an item shows nothing selected; the report of that change then stores -1. The
+// owner adds the items after construction; the next tick selects the bound one.
 class ComboBox_Int : public ComboBox_Orvandell, public WidgetBinding<IndexSource>
 {
 public:
     explicit ComboBox_Int (IndexSource target);
 
-    // One message-loop turn after every change of the selected id, whoever made it.
+    // One message-loop turn after every change of the selected id, whoever made it: a change
+    // no pull made is written, and so is an empty selection while the integer has no item.
     void valueChanged (juce::Value&) override;
+
+    void timerCallback () override { writePendingChangeOrPull (); }
 
 private:
     int shownValue () override { return getSelectedItemIndex (); }

@@ -17,7 +17,13 @@ protected:
     void textWasEdited () override { storeText (); }
 
 private:
-    void valueChanged (juce::Value&) override { storeText (); } // one message-loop turn after any text change
+    // One message-loop turn after any text change, a pull's too: the echo of a pull writes only
+    // when it has commas to replace, so it cannot put an old string over a newer one.
+    void valueChanged (juce::Value&) override
+    {
+        if (changedSinceSync () || getText ().containsChar (','))
+            storeText ();
+    }
     void storeText ();
     juce::String shownValue () override { return getText (); }
     void showValue (const juce::String& text) override { setText (text, juce::dontSendNotification); }

@@ -84,19 +84,45 @@ public:
 
     const Source& getSource () const noexcept { return source; }
 
-    // Shows the bound value if the widget shows something else.
+    // Shows the bound value if the widget shows something else. A pull never writes the bound
+    // value and tells no one.
     void pull ()
     {
         const auto bound = source.read ();
-        if (!(shownValue () == bound))
+        auto shown = shownValue ();
+        if (!(shown == bound))
+        {
             showValue (bound);
+            shown = shownValue (); // not always the bound value: a box may have no such item
+        }
+        synced = shown;
     }
 
 protected:
     void startPolling () { startTimer (pollIntervalMs); }
 
     // A user change: the bound value takes it.
-    void push (const BoundType& v) { source.write (v); }
+    void push (const BoundType& v)
+    {
+        source.write (v);
+        synced = v;
+    }
+
+    // Some JUCE widgets report every change of what they show one message-loop turn later, the
+    // silent ones of a pull too. Such a report is the user's change only when the widget shows
+    // something that no pull or push of this binding put there; an echo of a pull must not write
+    // the old value over one written from outside in the meantime.
+    bool changedSinceSync () { return !(shownValue () == synced); }
+
+    // For those widgets a tick may also come between the user's change and its report: the change
+    // is written then instead of being overwritten by the pull.
+    void writePendingChangeOrPull ()
+    {
+        if (changedSinceSync ())
+            push (shownValue ());
+        else
+            pull ();
+    }
 
     void timerCallback () override { pull (); }
 
@@ -104,4 +130,7 @@ protected:
     virtual void showValue (const BoundType&) = 0;
 
     Source source;
+
+private:
+    BoundType synced{}; // what the widget showed when it last agreed with the bound value
 };

@@ -1,6 +1,8 @@
 #include "engine/Processor.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/CalibrationBarSliderComponentBig.h"
+#include "gui/editor/Editor.h"
+#include "gui/editor/MainComponent.h"
 #include "gui/editor/MetersOnlyControlsComponent.h"
 #include "gui/kit/widgets/ComboBox_Orvandell.h"
 #include "gui/kit/widgets/Label_Orvandell.h"
@@ -38,8 +40,7 @@ const Bar bars[] = {
     {"meters-only bar", true,
      [] (Processor& p)
      {
-         // The table ticks by hand; the boxes' own pulls would write their selection back into
-         // the meter type the cases change.
+         // The table ticks by hand, and only the bar: the boxes' own ticks are no part of it.
          auto strip = std::make_unique<MetersOnlyControlsComponent> (p);
          strip->stopTimer ();
          for (auto* box : strip->selectorBoxes ())
@@ -115,6 +116,17 @@ TEST (CalibrationBars, EditTheReferenceOfTheCurrentMeterTypeOnly)
              r.turn ();
          },
          -12.0f, -18.0f, -9.0},
+        {"back from RMS to VU shows the current CalVU", meterTypeVU,
+         [] (Rig& r)
+         {
+             r.setType (meterTypeRMS);
+             r.tick ();
+             r.setCal (Setting::CalVU, -3.0f);
+             r.setType (meterTypeVU);
+             r.tick ();
+             r.turn ();
+         },
+         -3.0f, -18.0f, -3.0},
         {"a preset's CalVU -14 shows within a tick", meterTypeVU,
          [] (Rig& r)
          {
@@ -210,4 +222,33 @@ TEST (CalibrationBars, BigBarLayout)
     big.title->setText ({}, juce::dontSendNotification);
     big.resized ();
     EXPECT_EQ (big.bar->getBounds (), juce::Rectangle<int> (0, 0, 49, 41));
+}
+
+// Pictures of the "CAL" bar in the panel at "150%": VU and DIN values, and disabled for RMS.
+TEST (CalibrationBars, Pictures)
+{
+    Processor processor;
+    processor.guiSize = 4;
+    processor.settingParams[(size_t)Setting::CalVU]->setPlainValue (-14.0f);
+    processor.settingParams[(size_t)Setting::CalDIN]->setPlainValue (-21.5f);
+    qarn::test::ContactSheet sheet (3);
+    for (const int skin : {0, 3, 4, 6})
+        for (const int type : {meterTypeVU, meterTypeDIN, meterTypeRMS})
+        {
+            processor.skin = skin;
+            processor.meterType = type;
+            auto editor = std::make_unique<Editor> (processor);
+            for (int i = 0; i < 3; ++i)
+                editor->timerCallback ();
+            auto& panel = editor->getMainPanel ();
+            panel.timerCallback ();
+            auto& bar = *panel.calibrationBar;
+            EXPECT_EQ (bar.isEnabled (), type != meterTypeRMS);
+            const auto area = editor->getLocalArea (&bar, bar.getLocalBounds ()).expanded (8);
+            const char* names[] = {" VU", " DIN", " RMS"};
+            sheet.add (qarn::test::renderComponent (*editor, 2.0f).getClippedImage (area * 2),
+                       juce::String (skin) + names[type]);
+            processor.editorBeingDeleted (editor.get ());
+        }
+    EXPECT_TRUE (sheet.write ("calibration-bar").existsAsFile ());
 }

@@ -51,7 +51,7 @@ TEST (PresetBrowserPicture, DrawsNameBoxLabelAndArrowsInEachSkinAndView)
     float scale = 0.70f;
     ContactSheet sheet (3);
 
-    for (const int skin : { 0, 5 })
+    for (int skin = 0; skin < 8; ++skin)
     {
         for (const auto& view : views)
         {
@@ -87,12 +87,23 @@ TEST (PresetBrowserPicture, DrawsNameBoxLabelAndArrowsInEachSkinAndView)
                         ++textPixels;
             EXPECT_GT (textPixels, 20);
 
-            // The arrows show in the dual view only, and draw something there.
+            // The arrows show in the dual view only, filled in the skin's label text colour (dark
+            // on the light skins, light on the dark ones).
             if (view.dual)
             {
-                const auto arrow = browser.nextButton.getBoundsInParent().translated (browser.getX(), browser.getY());
-                const auto plain = renderComponent (background).getPixelAt (arrow.getCentreX(), arrow.getY());
-                EXPECT_TRUE (differsFrom (strip, arrow, plain));
+                const auto ink = skins[skin].findColour (juce::Label::textColourId);
+                for (const auto* button : { &browser.nextButton, &browser.previousButton })
+                {
+                    const auto arrow = button->getBoundsInParent().translated (browser.getX(), browser.getY());
+                    const auto plain = renderComponent (background).getPixelAt (arrow.getCentreX(), arrow.getY());
+                    EXPECT_TRUE (differsFrom (strip, arrow, plain));
+                    int inkPixels = 0;
+                    for (int y = arrow.getY(); y < arrow.getBottom(); ++y)
+                        for (int x = arrow.getX(); x < arrow.getRight(); ++x)
+                            if (strip.getPixelAt (x, y) == ink)
+                                ++inkPixels;
+                    EXPECT_GT (inkPixels, 10) << button->getName();
+                }
             }
             panel.setLookAndFeel (nullptr);
         }

@@ -398,6 +398,7 @@ TEST (PresetBrowserDefaults, SaveAsDefaultWritesTheSizeAndResetRestoresIt)
     processor.guiSize = 1;
     processor.skin = 6;
     processor.lastPresetNumber = 4;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return browser.presetButton.getButtonText() == "Working"; }));
 
     browser.handlePresetMenuResult (PresetBrowserComponent::saveAsDefaultId);
 
@@ -410,9 +411,9 @@ TEST (PresetBrowserDefaults, SaveAsDefaultWritesTheSizeAndResetRestoresIt)
     EXPECT_EQ (xml->getStringAttribute ("GUIsize"), "1");
     EXPECT_EQ (xml->getStringAttribute ("Skin"), "6");
     EXPECT_EQ (processor.presetName, "DEFAULT");
-    // The button follows on the next tick.
-    runMessageLoopFor (250);
-    EXPECT_EQ (browser.presetButton.getButtonText(), "DEFAULT");
+    // The button follows on the next tick (waited for: a loaded machine makes any fixed wait
+    // for a 100 ms timer too short now and then).
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return browser.presetButton.getButtonText() == "DEFAULT"; }));
 
     // Change everything, then reset.
     processor.guiSize = 4;
@@ -446,8 +447,7 @@ TEST (PresetBrowserDefaults, FailedSaveAsDefaultKeepsNameAndState)
     browser.handlePresetMenuResult (PresetBrowserComponent::saveAsDefaultId);
     EXPECT_EQ (StateSnapshot (processor), before);
     EXPECT_EQ (listing (home.home()), filesBefore);
-    runMessageLoopFor (250);
-    EXPECT_EQ (browser.presetButton.getButtonText(), "Working");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return browser.presetButton.getButtonText() == "Working"; }));
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "engine/Processor.h"
 #include "engine/SharedStaticData.h"
+#include "gui/editor/MainComponent.h"
 #include "gui/editor/VuTopControlsComponent.h"
 #include "gui/kit/EmbeddedImages.h"
 #include "gui/kit/SkinMeterColours.h"
@@ -320,4 +321,38 @@ TEST_F (OverlayFixture, RedThresholdReachesTheReadouts)
     overlay->timerCallback ();
     EXPECT_DOUBLE_EQ (overlay->valueReadout->alertThreshold, 4.0);
     EXPECT_DOUBLE_EQ (overlay->peakReadout->alertThreshold, 4.0);
+}
+
+// In the panel nothing lies over the overlays' click areas: at the centre of each, the area itself
+// takes the mouse, in the dual view at "100%" and in the meters-only view.
+TEST_F (OverlayFixture, AreasAreOnTopInThePanel)
+{
+    setSetting (Setting::ShowDualMeters, 1.0f);
+    setSetting (Setting::ShowMeterValues, 1.0f);
+    setSetting (Setting::ShowHoldNeedle, 1.0f);
+    for (const bool metersOnly : {false, true})
+    {
+        SCOPED_TRACE (metersOnly ? "meters-only" : "dual");
+        setSetting (Setting::ShowMetersOnly, metersOnly ? 1.0f : 0.0f);
+        float scale = 0.44f;
+        MainComponent panel (processor, &scale);
+        panel.setSize (juce::roundToInt (1312 * scale), juce::roundToInt (694 * scale));
+        panel.setVisible (true);
+        panel.resized ();
+        for (auto& overlay : panel.meterOverlays)
+            overlay->timerCallback ();
+        for (auto& overlay : panel.meterOverlays)
+        {
+            std::vector<juce::Button*> areas{overlay->holdResetButton.get (), overlay->clipResetButton.get (),
+                                             overlay->readoutResetButtons[0].get (),
+                                             overlay->readoutResetButtons[1].get ()};
+            if (overlay->settingsButton != nullptr)
+                areas.push_back (overlay->settingsButton.get ());
+            for (auto* area : areas)
+            {
+                const auto centre = panel.getLocalPoint (area, area->getLocalBounds ().getCentre ());
+                EXPECT_EQ (panel.getComponentAt (centre), area) << area->getTooltip ();
+            }
+        }
+    }
 }

@@ -87,8 +87,8 @@ TEST (ComboBox_Orvandell, LeftDownOpensThePopupAtOnceAndKeysGoToTheParent)
     EXPECT_FALSE (box.isTextEditable ());
 }
 
-// A pull selects without telling the owner; an index without an item clears the selection, and
-// the selection change then stores -1.
+// A pull selects without telling the owner and writes nothing back; an index without an item
+// clears the selection, and the report of that change stores -1.
 TEST (ComboBox_Int, PullsSilentlyAndAnIndexWithoutItemBecomesMinusOne)
 {
     RelaxedAtomic<int32_t> index{0};
@@ -100,22 +100,67 @@ TEST (ComboBox_Int, PullsSilentlyAndAnIndexWithoutItemBecomesMinusOne)
     index = 2;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return box.getSelectedItemIndex () == 2; }));
     runMessageLoopFor (10);
-    EXPECT_EQ (box.getSelectedItemIndex (), 2);
     EXPECT_EQ (box.getSelectedId (), 3);
     EXPECT_EQ (index.load (), 2);
 
     index = 5;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return index.load () == -1; }));
-    EXPECT_EQ (box.getSelectedItemIndex (), -1);
+    runMessageLoopFor (250); // a couple of ticks and their echoes
     EXPECT_EQ (box.getSelectedId (), 0);
     EXPECT_EQ (index.load (), -1);
     EXPECT_EQ (counter.changes, 0);
 
-    // A user's step is stored as the item index.
+    // A user's step from nothing selected is stored as the item index.
     box.stepSelection (-1);
     runMessageLoopFor (10);
     EXPECT_EQ (index.load (), 2);
     EXPECT_EQ (counter.changes, 1);
+}
+
+// JUCE reports a pull's silent selection to the box one message-loop turn later; a value written
+// from outside in that turn must survive the report.
+TEST (ComboBox_Int, OutsideWriteRightAfterAPullIsNotOverwritten)
+{
+    RelaxedAtomic<int32_t> index{0};
+    ComboBox_Int box (&index);
+    box.addItemList ({"VU", "DIN", "RMS"}, 1);
+    box.stopTimer (); // the test plays the ticks
+
+    index = 1;
+    box.pull ();
+    ASSERT_EQ (box.getSelectedItemIndex (), 1);
+    index = 2; // before the next loop turn
+    runMessageLoopFor (30);
+    EXPECT_EQ (index.load (), 2);
+
+    box.timerCallback ();
+    EXPECT_EQ (box.getSelectedItemIndex (), 2);
+    runMessageLoopFor (30);
+    EXPECT_EQ (index.load (), 2);
+}
+
+// A tick between the user's change and JUCE's report of it writes the change instead of showing
+// the old value again; the report then writes nothing more.
+TEST (ComboBox_Int, UserChangeSurvivesATickBeforeItsReport)
+{
+    RelaxedAtomic<int32_t> index{0};
+    ComboBox_Int box (&index);
+    box.addItemList ({"VU", "DIN", "RMS"}, 1);
+    box.stopTimer ();
+    box.timerCallback ();
+    ASSERT_EQ (box.getSelectedItemIndex (), 0);
+    ChangeCounter counter;
+    box.addListener (&counter);
+
+    box.stepSelection (+1);
+    box.timerCallback ();
+    EXPECT_EQ (box.getSelectedItemIndex (), 1);
+    EXPECT_EQ (index.load (), 1);
+
+    index = 2; // written from outside before the report arrives
+    runMessageLoopFor (30);
+    EXPECT_EQ (counter.changes, 1);
+    EXPECT_EQ (index.load (), 2);
 }
 
 TEST (SuperComboBox_Int, LaysOutTitleAndBoxAtTheReferenceSizes)

@@ -69,6 +69,23 @@ TEST (Label_String, OutsideCommaIsRewrittenAfterThePull)
     EXPECT_EQ (counter.changes, 0);
 }
 
+// The label hears of a pull's text one message-loop turn later; a string written from outside in
+// that turn must survive it.
+TEST (Label_String, OutsideWriteRightAfterAPullIsNotOverwritten)
+{
+    juce::String bound ("abc");
+    Label_String label (&bound);
+    label.stopTimer (); // the test plays the ticks
+
+    bound = "first";
+    label.pull ();
+    bound = "second"; // before the next loop turn
+    runMessageLoopFor (30);
+    EXPECT_EQ (bound, "second");
+    label.pull ();
+    EXPECT_EQ (label.getText (), "second");
+}
+
 TEST (Label_String, ShowsTheBoundStringAtOnceAndStoresOtherTextAsTyped)
 {
     juce::String bound ("Vocals");

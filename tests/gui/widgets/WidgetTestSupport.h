@@ -48,20 +48,6 @@ inline bool isReddish (juce::Colour c)
     return c.getAlpha () > 60 && c.getRed () > 100 && c.getGreen () < 90 && c.getBlue () < 90;
 }
 
-// Turns the message loop until the condition holds (true) or the time is up (false). Timers are
-// late on a loaded machine: tests wait for what a tick does instead of for a fixed time.
-inline bool runMessageLoopUntil (const std::function<bool ()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32)timeoutMs;
-    while (!condition ())
-    {
-        if (juce::Time::getMillisecondCounter () > end)
-            return false;
-        runMessageLoopFor (5);
-    }
-    return true;
-}
-
 // Places a widget in a visible parent, so that its repaints reach a counter and renders see it.
 struct Stage
 {
