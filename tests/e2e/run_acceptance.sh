@@ -23,6 +23,19 @@ font="$here/../../resources/fonts/RobotoCondensedBold.ttf"
 source "$here/e2e_common.sh"
 require_tools flock jackd jack_lsp jack_connect jack_disconnect xdotool /usr/bin/montage
 
+# One acceptance run at a time on a machine: two would take turns at every program start (see
+# the lock below) and both run out of time. Where several builds share a machine, a second run
+# skips, unless CI=true or QARN_ACCEPTANCE_WAIT=1 asks it to wait.
+exec 8> /tmp/qarn-acceptance.lock
+if ! flock -n 8; then
+  if [ "${CI:-}" = true ] || [ -n "${QARN_ACCEPTANCE_WAIT:-}" ]; then
+    flock -w 500 8 || { echo "FAIL: another acceptance run holds /tmp/qarn-acceptance.lock"; exit 1; }
+  else
+    echo "SKIP: another acceptance run is in progress on this machine (QARN_ACCEPTANCE_WAIT=1 waits for it)"
+    exit 77
+  fi
+fi
+
 started=$(date +%s)
 rm -rf "$outdir"
 mkdir -p "$outdir/logs"
@@ -57,7 +70,7 @@ declare -A tone_dbfs=(
   [rms-20]=-16.99 [k20-0]=-19.99
 )
 for name in "${!tone_dbfs[@]}"; do
-  "$tone" --dbfs "${tone_dbfs[$name]}" --name "tone_$name" > "$work/tone-$name.log" 2>&1 9>&- &
+  "$tone" --dbfs "${tone_dbfs[$name]}" --name "tone_$name" > "$work/tone-$name.log" 2>&1 8>&- 9>&- &
   pids+=("$!")
 done
 tone_ports=()
@@ -97,7 +110,7 @@ launch_app() {
   flock -w 300 9 || fail "$case_name: another end-to-end run holds /tmp/qarn-e2e.lock"
   app_started=$(date +%s.%N)
   trace "$case_name: start"
-  DISPLAY="$display" "$app" > "$outdir/logs/app-$case_name.log" 2>&1 9>&- &
+  DISPLAY="$display" "$app" > "$outdir/logs/app-$case_name.log" 2>&1 8>&- 9>&- &
   app_pid=$!
   pids+=("$app_pid")
 }
