@@ -11,10 +11,14 @@
 //       beyond L (default 0.01). The tick must show ink in SILENT.
 //   qarn_shot_check has-meters SHOT.png [frame=B,T] WORDS...
 //       Exit 0 when the content has the view's size and the first meter's face is printed.
+//   qarn_shot_check capture WINDOW OUT.png [settle=MS]
+//       Writes the X window's content (WINDOW: its id) as a PNG; with settle, waits up to MS
+//       milliseconds for two grabs 150 ms apart to agree first (exit 3 when they never did).
 //
 // WORDS are the NAME=VALUE words that seeded the program's state (size=5 ShowDualMeters=1 ...).
 
 #include "ShotGeometry.h"
+#include "WindowCapture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,7 @@ struct Args
     juce::Point<int> frame { 1, 27 }; // JUCE's document window: 1-pixel border, 26-pixel title bar
     juce::String tick;
     float limit = 0.01f;
+    int settleMs = 0;
 };
 
 Args parseArgs (const juce::StringArray& rest)
@@ -49,6 +54,8 @@ Args parseArgs (const juce::StringArray& rest)
             a.tick = s.fromFirstOccurrenceOf ("=", false, false);
         else if (s.startsWith ("limit="))
             a.limit = s.fromFirstOccurrenceOf ("=", false, false).getFloatValue();
+        else if (s.startsWith ("settle="))
+            a.settleMs = s.fromFirstOccurrenceOf ("=", false, false).getIntValue();
         else if (s.containsChar ('='))
             a.words.add (s);
         else
@@ -102,11 +109,12 @@ juce::String defaultTick (int meterType)
     return meterType == 0 ? "-10" : (meterType == 1 ? "-20" : "-20");
 }
 
-// How clearly the tick's midpoint differs from the plain face around it: the strongest ink
-// within half a stroke of the midpoint against the median colour of a ring around it.
-float inkAt (const Content& content, const shot::Layout& layout, int meter, const shot::Tick& tick)
+// How clearly a point of the tick differs from the plain face around it: the strongest ink
+// within half a stroke of the point against the median colour of a ring around it.
+float inkAtPoint (const Content& content, const shot::Layout& layout, int meter, const shot::Tick& tick,
+                  juce::Point<float> units)
 {
-    const auto centre = layout.facePoint (meter, tick.midpoint());
+    const auto centre = layout.facePoint (meter, units);
     const auto unit = layout.faceScale (meter);
 
     const auto ring = std::max (5.0f, 18.0f * unit);
@@ -134,6 +142,16 @@ float inkAt (const Content& content, const shot::Layout& layout, int meter, cons
             if (juce::Point<float> (static_cast<float> (x) + 0.5f, static_cast<float> (y) + 0.5f).getDistanceFrom (centre) <= reach)
                 best = std::max (best, difference (content.at (x, y), face));
     return best;
+}
+
+// The tick is printed where the table puts it: ink at its midpoint and at 30 % and 70 % of its
+// length (a number or another mark that happens to cover the midpoint does not pass).
+float inkAt (const Content& content, const shot::Layout& layout, int meter, const shot::Tick& tick)
+{
+    auto ink = inkAtPoint (content, layout, meter, tick, tick.midpoint());
+    for (auto t : { 0.3f, 0.7f })
+        ink = std::min (ink, inkAtPoint (content, layout, meter, tick, tick.inner + (tick.outer - tick.inner) * t));
+    return ink;
 }
 
 bool checkSize (const Content& content, const shot::Layout& layout)
@@ -222,6 +240,36 @@ int hasMeters (const Args& args)
         || ! shot::findTick (view.meterType, view.rmsCompensation, defaultTick (view.meterType), tick))
         return 1;
     return inkAt (content, layout, 0, tick) > clearInk ? 0 : 1;
+}
+
+int capture (const Args& args)
+{
+    if (args.files.size() != 2)
+        return 2;
+    const shot::WindowCapture screen;
+    if (! screen.isValid())
+    {
+        std::cout << "no display" << std::endl;
+        return 1;
+    }
+    const auto window = static_cast<unsigned long> (args.files[0].getLargeIntValue());
+    auto settled = true;
+    const auto image = args.settleMs > 0 ? screen.grabSettled (window, args.settleMs, settled) : screen.grab (window);
+    if (! image.isValid())
+    {
+        std::cout << "cannot read window " << args.files[0] << std::endl;
+        return 1;
+    }
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.files[1]);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+    {
+        std::cout << "cannot write " << args.files[1] << std::endl;
+        return 1;
+    }
+    return settled ? 0 : 3;
 }
 
 struct LineFit
@@ -382,6 +430,8 @@ int main (int argc, char** argv)
         rc = needle (args);
     else if (command == "has-meters")
         rc = hasMeters (args);
+    else if (command == "capture")
+        rc = capture (args);
     if (rc == 2)
         std::cerr << "usage: see the comment at the top of ShotCheck.cpp" << std::endl;
     return rc;

@@ -98,7 +98,7 @@ use_own_jack_server() {
 }
 
 start_jack_server() {
-  jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
+  jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 8>&- 9>&- &
   pids+=("$!")
   wait_for 100 timeout 10 jack_lsp || fail "jackd did not start"
 }

@@ -21,7 +21,20 @@ here="$(cd "$(dirname "$0")" && pwd)"
 font="$here/../../resources/fonts/RobotoCondensedBold.ttf"
 # shellcheck source=e2e_common.sh
 source "$here/e2e_common.sh"
-require_tools flock jackd jack_lsp jack_connect jack_disconnect xdotool /usr/bin/import /usr/bin/compare /usr/bin/montage
+require_tools flock jackd jack_lsp jack_connect jack_disconnect xdotool /usr/bin/montage
+
+# One acceptance run at a time on a machine: two would take turns at every program start (see
+# the lock below) and both run out of time. Where several builds share a machine, a second run
+# skips, unless CI=true or QARN_ACCEPTANCE_WAIT=1 asks it to wait.
+exec 8> /tmp/qarn-acceptance.lock
+if ! flock -n 8; then
+  if [ "${CI:-}" = true ] || [ -n "${QARN_ACCEPTANCE_WAIT:-}" ]; then
+    flock -w 500 8 || { echo "FAIL: another acceptance run holds /tmp/qarn-acceptance.lock"; exit 1; }
+  else
+    echo "SKIP: another acceptance run is in progress on this machine (QARN_ACCEPTANCE_WAIT=1 waits for it)"
+    exit 77
+  fi
+fi
 
 started=$(date +%s)
 rm -rf "$outdir"
@@ -57,7 +70,7 @@ declare -A tone_dbfs=(
   [rms-20]=-16.99 [k20-0]=-19.99
 )
 for name in "${!tone_dbfs[@]}"; do
-  "$tone" --dbfs "${tone_dbfs[$name]}" --name "tone_$name" > "$work/tone-$name.log" 2>&1 9>&- &
+  "$tone" --dbfs "${tone_dbfs[$name]}" --name "tone_$name" > "$work/tone-$name.log" 2>&1 8>&- 9>&- &
   pids+=("$!")
 done
 tone_ports=()
@@ -93,10 +106,11 @@ launch_app() {
   local state
   state="$("$tool" view-state "$@")" || fail "$case_name: could not make the state"
   "$tool" set "$settings" filterState "$state"
+  trace "$case_name: seeded"
   flock -w 300 9 || fail "$case_name: another end-to-end run holds /tmp/qarn-e2e.lock"
   app_started=$(date +%s.%N)
   trace "$case_name: start"
-  DISPLAY="$display" "$app" > "$outdir/logs/app-$case_name.log" 2>&1 9>&- &
+  DISPLAY="$display" "$app" > "$outdir/logs/app-$case_name.log" 2>&1 8>&- 9>&- &
   app_pid=$!
   pids+=("$app_pid")
 }
@@ -128,28 +142,21 @@ disconnect_tone() {
 }
 
 capture() {
-  /usr/bin/import -display "$display" -window "$window" "$1" 2>> "$work/import.log"
+  "$check" capture "$window" "$1" >> "$work/capture.log" 2>&1
 }
 
-# shot FILE: waits until two captures 0.3 s apart agree (the needles have settled), keeps the
-# last one as OUTPUT_DIR/FILE.
+# shot FILE: waits until two screenshots 150 ms apart agree (the needles have settled), keeps
+# the last one as OUTPUT_DIR/FILE.
 shot() {
-  local previous="$work/previous.png" current="$work/current.png" changed
-  sleep 0.5
-  capture "$previous" || fail "$case_name: screenshot failed"
-  for _ in $(seq 1 20); do
-    sleep 0.3
-    capture "$current" || fail "$case_name: screenshot failed"
-    changed="$(/usr/bin/compare -metric AE -fuzz 10% "$previous" "$current" null: 2>&1 || true)"
-    if awk -v n="$changed" 'BEGIN { exit !(n + 0 <= 3 && n != "") }'; then
-      mv "$current" "$outdir/$1"
-      trace "$case_name: $1"
-      return 0
-    fi
-    mv "$current" "$previous"
-  done
-  mv "$previous" "$outdir/$1"
-  echo "note: $case_name: the window still changed after 6 s ($changed pixels); kept the last screenshot"
+  sleep 0.3
+  local rc=0
+  "$check" capture "$window" "$outdir/$1" settle=6000 >> "$work/capture.log" 2>&1 || rc=$?
+  case "$rc" in
+    0) ;;
+    3) echo "note: $case_name: the window still changed after 6 s; kept the last screenshot" ;;
+    *) fail "$case_name: screenshot $1 failed" ;;
+  esac
+  trace "$case_name: $1"
 }
 
 close_app() {
@@ -200,6 +207,7 @@ run_case() {
     "$@" || true
   fi
   tee -a "$file" < "$work/case.out"
+  trace "$name: checked"
 }
 
 skins=(creme blue woody neon brown beige green sky)
@@ -314,11 +322,16 @@ if part figures; then
   cpu_words=(type=0 skin=0 size=5 ShowDualMeters=1 ShowInstanceLabel=0)
   launch_app cpu "${cpu_words[@]}"
   first_frame=""
+  window_seen=""
   for _ in $(seq 1 200); do
-    if find_window && capture "$work/start.png" 2> /dev/null \
-      && "$check" has-meters "$work/start.png" "${cpu_words[@]}" > /dev/null 2>&1; then
-      first_frame=$(date +%s.%N)
-      break
+    if find_window; then
+      [ -n "$window_seen" ] || window_seen=$(date +%s.%N)
+      shot_started=$(date +%s.%N)
+      if capture "$work/start.png" 2> /dev/null \
+        && "$check" has-meters "$work/start.png" "${cpu_words[@]}" > /dev/null 2>&1; then
+        first_frame="$shot_started"
+        break
+      fi
     fi
     sleep 0.05
   done
@@ -335,7 +348,8 @@ if part figures; then
   {
     if [ -n "$first_frame" ]; then
       echo "start to first frame with meters: $(awk -v a="$app_started" -v b="$first_frame" 'BEGIN { printf "%.2f", b - a }') s" \
-        "(dual view, \"200%\"; the time at which a screenshot first showed a printed face, resolution about 0.3 s)"
+        "(dual view, \"200%\"; the start of the first screenshot that showed the printed faces; the window" \
+        "itself was there after $(awk -v a="$app_started" -v b="$window_seen" 'BEGIN { printf "%.2f", b - a }') s)"
     else
       echo "start to first frame with meters: not seen within the polling time"
     fi
