@@ -9,8 +9,7 @@ namespace MeterEngine
 {
 // Audio part of one sample: trims with the smoothed gains, the output (summed with ForceMono)
 // and the two needle signals.
-template <typename Sample>
-struct AudioStep
+template <typename Sample> struct AudioStep
 {
     const BlockSetup& b;
     double smoothedL, smoothedR;
@@ -23,12 +22,14 @@ struct AudioStep
     }
 
     // True when the smoothing can no longer move: the gains then stay as they are for good.
-    bool settled() const noexcept
+    bool settled () const noexcept
     {
         return (smoothedL - gainL) * coeffL + gainL == smoothedL && (smoothedR - gainR) * coeffR + gainR == smoothedR;
     }
 
-    template <bool smoothing>
+    // untouched: no trim applies and ForceMono is off (BlockSetup::audioUntouched), so the audio
+    // leaves as it came and nothing is written back.
+    template <bool smoothing, bool untouched = false>
     forcedinline void run (Sample* ch0, Sample* ch1, int i, double& s0, double& s1) noexcept
     {
         double left = static_cast<double> (ch0[i]);
@@ -38,7 +39,7 @@ struct AudioStep
             smoothedL = (smoothedL - gainL) * coeffL + gainL;
             smoothedR = (smoothedR - gainR) * coeffR + gainR;
         }
-        if (b.trimsActive)
+        if (!untouched && b.trimsActive)
         {
             if (b.trimLOn)
                 left = left * smoothedL;
@@ -63,40 +64,56 @@ struct AudioStep
             const float midOut = (leftOut + rightOut) * 0.5f;
             mid = static_cast<double> (midOut);
             side = static_cast<double> ((leftOut - rightOut) * 0.5f);
-            if (b.mono)
+            if constexpr (!untouched)
             {
-                ch0[i] = leftOut;
-            }
-            else
-            {
-                ch0[i] = b.forceMono ? midOut : leftOut;
-                ch1[i] = b.forceMono ? midOut : rightOut;
-                left = static_cast<double> (leftOut);
-                right = static_cast<double> (rightOut);
+                if (b.mono)
+                {
+                    ch0[i] = leftOut;
+                }
+                else
+                {
+                    ch0[i] = b.forceMono ? midOut : leftOut;
+                    ch1[i] = b.forceMono ? midOut : rightOut;
+                    left = static_cast<double> (leftOut);
+                    right = static_cast<double> (rightOut);
+                }
             }
         }
         else
         {
             mid = (left + right) * 0.5;
             side = (left - right) * 0.5;
-            if (b.mono)
+            if constexpr (!untouched)
             {
-                ch0[i] = left;
-            }
-            else
-            {
-                ch0[i] = b.forceMono ? mid : left;
-                ch1[i] = b.forceMono ? mid : right;
+                if (b.mono)
+                {
+                    ch0[i] = left;
+                }
+                else
+                {
+                    ch0[i] = b.forceMono ? mid : left;
+                    ch1[i] = b.forceMono ? mid : right;
+                }
             }
         }
 
         switch (b.source)
         {
-            case NeedleSource::left: s0 = s1 = left; break;
-            case NeedleSource::mid: s0 = s1 = mid; break;
-            case NeedleSource::midSide: s0 = mid; s1 = side; break;
-            case NeedleSource::leftRight:
-            default: s0 = left; s1 = right; break;
+        case NeedleSource::left:
+            s0 = s1 = left;
+            break;
+        case NeedleSource::mid:
+            s0 = s1 = mid;
+            break;
+        case NeedleSource::midSide:
+            s0 = mid;
+            s1 = side;
+            break;
+        case NeedleSource::leftRight:
+        default:
+            s0 = left;
+            s1 = right;
+            break;
         }
     }
 

@@ -206,17 +206,22 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
         // Audio and needle signals. Once the trim smoothing has settled it is skipped: it cannot move.
         bool anyHuge = false;
         const bool smoothing = ! audio.settled();
-        for (int i = 0; i < len; ++i)
-        {
-            double s0, s1;
-            if (smoothing)
-                audio.template run<true> (in0, in1, i, s0, s1);
-            else
-                audio.template run<false> (in0, in1, i, s0, s1);
-            v[i] = Pair { s0, s1 };
-            a[i] = magnitude (v[i]);
-            anyHuge |= ! (a[i][0] <= maxMeterMagnitude && a[i][1] <= maxMeterMagnitude);
-        }
+        auto audioPass = [&] (auto smoothingOn, auto untouched) {
+            for (int i = 0; i < len; ++i)
+            {
+                double s0, s1;
+                audio.template run<decltype (smoothingOn)::value, decltype (untouched)::value> (in0, in1, i, s0, s1);
+                v[i] = Pair { s0, s1 };
+                a[i] = magnitude (v[i]);
+                anyHuge |= ! (a[i][0] <= maxMeterMagnitude && a[i][1] <= maxMeterMagnitude);
+            }
+        };
+        using On = std::true_type;
+        using Off = std::false_type;
+        if (smoothing)
+            b.audioUntouched ? audioPass (On {}, On {}) : audioPass (On {}, Off {});
+        else
+            b.audioUntouched ? audioPass (Off {}, On {}) : audioPass (Off {}, Off {});
         const Pair* clip = a;
         if (anyHuge)
         {
@@ -635,6 +640,7 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
     b.trimLOn = trimLdB != 0.0f;
     b.trimROn = trimRdB != 0.0f;
     b.forceMono = forceMono;
+    b.audioUntouched = ! forceMono && ! (b.trimsActive && (b.trimLOn || (dual && b.trimROn)));
 
     const int32_t soloMode = (solo == displaySoloLR || solo == displaySoloMS) ? solo : displaySoloMono;
     if (b.mono)
