@@ -60,8 +60,12 @@ HeldResults heldResultsOf (const Processor& p) noexcept
         h.peakMax[ch] = p.peakReadoutMax[ch];
         h.valueShown[ch] = p.valueReadout[ch];
         h.peakShown[ch] = p.peakReadout[ch];
-        h.led[ch] = p.ledFollower[ch];
-        h.holdNeedle[ch] = p.holdNeedleFollower[ch];
+        h.led.value[ch] = p.ledFollower[ch].value;
+        h.led.attack[ch] = p.ledFollower[ch].attackCoeff;
+        h.led.release[ch] = p.ledFollower[ch].releaseCoeff;
+        h.holdNeedle.value[ch] = p.holdNeedleFollower[ch].value;
+        h.holdNeedle.attack[ch] = p.holdNeedleFollower[ch].attackCoeff;
+        h.holdNeedle.release[ch] = p.holdNeedleFollower[ch].releaseCoeff;
     }
     h.holdNeedleCounter = p.holdNeedleCounter;
     h.peakHoldCounter = p.peakHoldCounter;
@@ -86,10 +90,10 @@ void store (const HeldResults& h, Processor& p, const BlockSetup& b) noexcept
 
     for (int ch = 0; ch < (dual ? 2 : 1); ++ch)
     {
-        p.ledFollower[ch] = h.led[ch];
-        p.ledLevel[ch] = h.led[ch].value;
-        p.holdNeedleFollower[ch] = h.holdNeedle[ch];
-        p.holdNeedlePosition[ch] = h.holdNeedle[ch].value;
+        p.ledFollower[ch].value = h.led.value[ch];
+        p.ledLevel[ch] = h.led.value[ch];
+        p.holdNeedleFollower[ch].value = h.holdNeedle.value[ch];
+        p.holdNeedlePosition[ch] = h.holdNeedle.value[ch];
         p.clipPeak[ch] = h.clipPeak[ch];
         p.clipLed[ch] = h.clipPeak[ch] > b.clipGain;
         p.valueReadoutMax[ch] = h.valueMax[ch];
