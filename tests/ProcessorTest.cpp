@@ -51,25 +51,41 @@ TEST (Processor, FreshInstanceStartsAtTheBuiltInDefaults)
                   || g.instanceLabelUsesStandardFont.load());
 }
 
-TEST (Processor, ReportsNameProgramsMidiAndBuses)
+TEST (Processor, AHostSeesAStereoEffectWithOneProgramAndNoMidi)
 {
     Processor p;
-    EXPECT_EQ (p.getNumPrograms(), 1);
-    EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "Default");
-    EXPECT_FALSE (p.acceptsMidi());
-    EXPECT_FALSE (p.producesMidi());
-    EXPECT_TRUE (p.supportsDoublePrecisionProcessing());
-    EXPECT_TRUE (p.hasEditor());
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
-
-    ASSERT_EQ (p.getBusCount (true), 1);
-    ASSERT_EQ (p.getBusCount (false), 1);
+    EXPECT_EQ (p.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
-    EXPECT_EQ (p.getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
-    EXPECT_TRUE (p.getBus (true, 0)->isEnabled());
-    EXPECT_TRUE (p.getBus (false, 0)->isEnabled());
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (p.acceptsMidi() || p.producesMidi());
+
+    // Program calls from a host change nothing: the state is the same before and after.
+    juce::MemoryBlock before, after;
+    p.getStateInformation (before);
+    p.setCurrentProgram (3);
+    p.changeProgramName (0, "Renamed");
+    p.getStateInformation (after);
+    EXPECT_EQ (before, after);
+    EXPECT_EQ (p.getNumPrograms(), 1) << "hosts expect at least one program";
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getProgramName (0), "Default");
+
+    // A block in either precision leaves the host's MIDI as it was.
+    p.prepareToPlay (48000.0, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 3);
+    const auto sent = midi;
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    p.processBlock (block, midi);
+    juce::AudioBuffer<double> doubleBlock (2, 64);
+    doubleBlock.clear();
+    p.processBlock (doubleBlock, midi);
+    ASSERT_EQ (midi.getNumEvents(), 1);
+    EXPECT_EQ ((*midi.begin()).samplePosition, (*sent.begin()).samplePosition);
+    EXPECT_TRUE ((*midi.begin()).getMessage().isNoteOn());
 }
 
 TEST (Processor, BusLayoutRules)
@@ -97,14 +113,26 @@ TEST (Processor, BusLayoutRules)
     }
 }
 
-TEST (Processor, AaxIdsFollowTheOutputLayout)
+TEST (Processor, AaxIdsDependOnlyOnTheOutputLayoutAndAudioSuite)
 {
+    // Four-character codes: "jcaa" for the real-time plug-in, "jyaa" for AudioSuite, one more
+    // for any output that is not stereo. Saved sessions refer to them, so they never change.
+    const auto code = [] (char a, char b, char c, char d) {
+        return static_cast<juce::int32> ((juce::uint32) a << 24 | (juce::uint32) b << 16 | (juce::uint32) c << 8
+                                         | (juce::uint32) d);
+    };
     using Set = juce::AudioChannelSet;
+    const Set layouts[] = { Set::mono(), Set::stereo(), Set::createLCR(), Set::create5point1(), Set::disabled() };
+
     Processor p;
-    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::stereo(), Set::stereo(), false), 0x6a636161);
-    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::stereo(), Set::mono(), false), 0x6a636162);
-    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::mono(), Set::stereo(), true), 0x6a796161);
-    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::stereo(), Set::mono(), true), 0x6a796162);
+    for (const bool audioSuite : { false, true })
+        for (const auto& in : layouts)
+            for (const auto& out : layouts)
+            {
+                const auto base = audioSuite ? code ('j', 'y', 'a', 'a') : code ('j', 'c', 'a', 'a');
+                EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (in, out, audioSuite), base + (out == Set::stereo() ? 0 : 1))
+                    << in.getDescription() << " -> " << out.getDescription() << (audioSuite ? ", AudioSuite" : "");
+            }
 }
 
 TEST (Processor, MonoBusMeansMonoInputAndNoDualMeters)

@@ -4,101 +4,124 @@
 
 namespace
 {
+// The 28 settings in their fixed order, as a user and the documents see them: the default as the
+// defaults document spells it, and the value texts at the two ends of the range.
 struct Row
 {
-    int index;
     const char* id;
-    bool isSwitch;
-    float defaultValue, minimum, maximum;
-    int decimals;
-    const char* unit;
+    const char* defaultText;
     const char* textAtMin;
-    const char* textAtMid;
     const char* textAtMax;
+    const char* unit;
+
+    bool isSwitch() const { return juce::String (textAtMin) == "Off"; }
 };
 
 // clang-format off
 const Row rows[] = {
-    {  0, "ForceMono",          true,     0,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    {  1, "ShowMeterValues",    true,     1,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    {  2, "ShowHoldNeedle",     true,     0,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    {  3, "ShowInstanceLabel",  true,     1,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    {  4, "HideAll",            true,     0,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    {  5, "ShowDualMeters",     true,     1,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    {  6, "ShowMetersOnly",     true,     0,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    {  7, "RiseVU",             false,  300,  150, 1500, 0, "ms",   "150",   "825",    "1500" },
-    {  8, "FallVU",             false,  300,  150, 1500, 0, "ms",   "150",   "825",    "1500" },
-    {  9, "RiseDIN",            false,    5,    0,  300, 0, "ms",   "0",     "150",    "300" },
-    { 10, "FallDIN",            false, 1800,  200, 3600, 0, "ms",   "200",   "1900",   "3600" },
-    { 11, "RMSanalog",          true,     1,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    { 12, "RmsWindow",          false,  600,  150, 3000, 0, "ms",   "150",   "1575",   "3000" },
-    { 13, "RmsRedThreshold",    false,    0,  -21,    4, 0, "dBFS", "-21",   "-8",     "4" },
-    { 14, "RmsComfortZone",     false,   12,    0,   21, 0, "dBFS", "0",     "10",     "21" },
-    { 15, "RmsOffset",          false,    1,    0,    4, 0, "",     "0",     "2",      "4" },
-    { 16, "VUmode",             false,    1,    0,    2, 0, "",     "0",     "1",      "2" },
-    { 17, "Overshoot",          false,    1,    1,   10, 1, "%",    "1.0",   "5.5",    "10.0" },
-    { 18, "LEDpeakLevel",       false,   -6,  -24,    0, 1, "dB",   "-24.0", "-12.0",  "0.0" },
-    { 19, "LEDclipLevel",       false,    0,  -12,    0, 2, "dB",   "-12.00", "-6.00", "0.00" },
-    { 20, "LEDclipHoldTime",    false,    5, 0.1f,   10, 1, "sec",  "0.1",   "5.0",    "10.0" },
-    { 21, "LEDclipHoldInf",     true,     0,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    { 22, "VUholdTime",         false,    5, 0.1f,   10, 1, "sec",  "0.1",   "5.0",    "10.0" },
-    { 23, "VUholdTimeInf",      true,     0,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    { 24, "ReadoutHoldTime",    false,    5, 0.1f,   10, 1, "sec",  "0.1",   "5.0",    "10.0" },
-    { 25, "ReadoutHoldTimeInf", true,     0,    0,    1, 0, "",     "Off",   "Off",    "On" },
-    { 26, "CalVU",              false,  -18,  -24,    0, 1, "dB",   "-24.0", "-12.0",  "0.0" },
-    { 27, "CalDIN",             false,  -18,  -24,    0, 1, "dB",   "-24.0", "-12.0",  "0.0" },
+    { "ForceMono",          "0",    "Off",    "On",     "" },
+    { "ShowMeterValues",    "1",    "Off",    "On",     "" },
+    { "ShowHoldNeedle",     "0",    "Off",    "On",     "" },
+    { "ShowInstanceLabel",  "1",    "Off",    "On",     "" },
+    { "HideAll",            "0",    "Off",    "On",     "" },
+    { "ShowDualMeters",     "1",    "Off",    "On",     "" },
+    { "ShowMetersOnly",     "0",    "Off",    "On",     "" },
+    { "RiseVU",             "300",  "150",    "1500",   "ms" },
+    { "FallVU",             "300",  "150",    "1500",   "ms" },
+    { "RiseDIN",            "5",    "0",      "300",    "ms" },
+    { "FallDIN",            "1800", "200",    "3600",   "ms" },
+    { "RMSanalog",          "1",    "Off",    "On",     "" },
+    { "RmsWindow",          "600",  "150",    "3000",   "ms" },
+    { "RmsRedThreshold",    "0",    "-21",    "4",      "dBFS" },
+    { "RmsComfortZone",     "12",   "0",      "21",     "dBFS" },
+    { "RmsOffset",          "1",    "0",      "4",      "" },
+    { "VUmode",             "1",    "0",      "2",      "" },
+    { "Overshoot",          "1",    "1.0",    "10.0",   "%" },
+    { "LEDpeakLevel",       "-6",   "-24.0",  "0.0",    "dB" },
+    { "LEDclipLevel",       "0",    "-12.00", "0.00",   "dB" },
+    { "LEDclipHoldTime",    "5",    "0.1",    "10.0",   "sec" },
+    { "LEDclipHoldInf",     "0",    "Off",    "On",     "" },
+    { "VUholdTime",         "5",    "0.1",    "10.0",   "sec" },
+    { "VUholdTimeInf",      "0",    "Off",    "On",     "" },
+    { "ReadoutHoldTime",    "5",    "0.1",    "10.0",   "sec" },
+    { "ReadoutHoldTimeInf", "0",    "Off",    "On",     "" },
+    { "CalVU",              "-18",  "-24.0",  "0.0",    "dB" },
+    { "CalDIN",             "-18",  "-24.0",  "0.0",    "dB" },
 };
 // clang-format on
+
+juce::String currentText (const cParam& param) { return param.getText (param.getValue(), 0); }
 } // namespace
 
-TEST (SettingsTable, EveryRowDescribesAndConvertsItsSetting)
+TEST (SettingsTable, EverySettingStartsAtItsDefaultAndStopsAtItsRangeEnds)
 {
     Processor p;
     ASSERT_EQ (std::size (rows), static_cast<size_t> (numSettings));
 
-    for (const auto& r : rows)
+    for (size_t i = 0; i < std::size (rows); ++i)
     {
+        const auto& r = rows[i];
         SCOPED_TRACE (r.id);
-        const auto i = static_cast<size_t> (r.index);
-        const auto& info = p.paramInfo[i];
+        ASSERT_EQ (settingIndexForId (r.id), static_cast<int> (i)) << "the documents list the settings in this order";
+        auto& param = *p.settingParams[i];
+        const auto defaultValue = juce::String (r.defaultText).getFloatValue();
+
+        EXPECT_EQ (p.defaultsXml.getStringAttribute (r.id), r.defaultText);
+        EXPECT_FLOAT_EQ (param.value, defaultValue);
+        EXPECT_EQ (param.getLabel(), r.unit);
+
+        // Far beyond either end, and no number at all, stop at an end of the range.
+        param.setPlainValue (-1.0e6f);
+        EXPECT_EQ (currentText (param), r.textAtMin);
+        param.setPlainValue (1.0e6f);
+        EXPECT_EQ (currentText (param), r.textAtMax);
+        param.setPlainValue (std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ (currentText (param), r.textAtMin) << "NaN must not leave the range";
+        if (! r.isSwitch())
+        {
+            EXPECT_FLOAT_EQ (param.value, juce::String (r.textAtMin).getFloatValue());
+            param.setPlainValue (1.0e6f);
+            EXPECT_FLOAT_EQ (param.value, juce::String (r.textAtMax).getFloatValue());
+        }
+
+        // Back to the default as a reset does it: through the normalised default.
+        param.setValue (param.getDefaultValue());
+        EXPECT_NEAR (param.value, defaultValue, 1e-5f);
+    }
+}
+
+TEST (SettingsTable, ValueTextsReadBackAsTheSameValue)
+{
+    Processor p;
+    for (size_t i = 0; i < std::size (rows); ++i)
+    {
+        const auto& r = rows[i];
+        SCOPED_TRACE (r.id);
         auto& param = *p.settingParams[i];
 
-        EXPECT_EQ (info.name, r.id);
-        EXPECT_EQ (settingIndexForId (r.id), r.index);
-        EXPECT_EQ (info.kind, r.isSwitch ? paramKindSwitch : paramKindNumber);
-        EXPECT_FLOAT_EQ (info.defaultValue, r.defaultValue);
-        EXPECT_FLOAT_EQ (info.minimum, r.minimum);
-        EXPECT_FLOAT_EQ (info.maximum, r.maximum);
-        EXPECT_EQ (info.decimals, r.decimals);
-        EXPECT_EQ (info.unit, r.unit);
-        EXPECT_FLOAT_EQ (info.skew, 1.0f);
-
-        // The defaults document spells every default as a whole number.
-        EXPECT_EQ (p.defaultsXml.getStringAttribute (r.id), juce::String (juce::roundToInt (r.defaultValue)));
-
-        EXPECT_EQ (param.getName (3), r.id);
-        EXPECT_EQ (param.getLabel(), r.isSwitch ? "" : r.unit);
-        EXPECT_EQ (param.kind, r.isSwitch ? paramKindChoice : paramKindNumber);
-        EXPECT_EQ (param.getNumSteps(), r.isSwitch ? 2 : 0x7fffffff);
-        EXPECT_FLOAT_EQ (param.value, r.defaultValue);
-        EXPECT_NEAR (param.getDefaultValue(), (r.defaultValue - r.minimum) / (r.maximum - r.minimum), 1e-6);
-
-        EXPECT_EQ (param.getText (0.0f, 0), r.textAtMin);
-        EXPECT_EQ (param.getText (0.5f, 0), r.textAtMid);
-        EXPECT_EQ (param.getText (1.0f, 0), r.textAtMax);
-
-        // Plain -> normalised -> plain, at both ends, inside, and beyond the range.
-        const float probes[] = { r.minimum, r.maximum, r.minimum + 0.3f * (r.maximum - r.minimum),
-                                 r.minimum - 100.0f, r.maximum + 100.0f };
-        for (const auto v : probes)
+        if (r.isSwitch())
         {
-            param.setPlainValue (v);
-            const auto expected = juce::jlimit (r.minimum, r.maximum, v);
-            EXPECT_NEAR (param.value, expected, 1e-4f * (r.maximum - r.minimum));
-            EXPECT_NEAR (param.getValue(), (expected - r.minimum) / (r.maximum - r.minimum), 1e-6f);
+            // The documents spell a switch as 0 or 1.
+            for (const auto* spelled : { "0", "1" })
+            {
+                param.setValue (param.getValueForText (spelled));
+                EXPECT_EQ (currentText (param), juce::String (spelled) == "1" ? "On" : "Off");
+            }
+            continue;
         }
-        param.setPlainValue (std::numeric_limits<float>::quiet_NaN());
-        EXPECT_FLOAT_EQ (param.value, r.minimum) << "NaN must not leave the range";
+
+        const auto span = juce::String (r.textAtMax).getFloatValue() - juce::String (r.textAtMin).getFloatValue();
+        EXPECT_FLOAT_EQ (param.getValueForText (r.textAtMin), 0.0f);
+        EXPECT_FLOAT_EQ (param.getValueForText (r.textAtMax), 1.0f);
+
+        // Every text shown along the range, typed in again, shows itself again.
+        for (int step = 0; step <= 200; ++step)
+        {
+            const auto shown = param.getText (static_cast<float> (step) / 200.0f, 0);
+            param.setValue (param.getValueForText (shown));
+            ASSERT_EQ (currentText (param), shown) << "step " << step;
+            ASSERT_NEAR (param.value, shown.getFloatValue(), 1e-5f * span) << "step " << step;
+        }
     }
 }
 
@@ -106,6 +129,7 @@ TEST (SettingsTable, TextsAndConversionsAtTheEdges)
 {
     Processor p;
     auto& riseVu = *p.settingParams[Setting::RiseVU];
+    EXPECT_EQ (riseVu.getName (3), "RiseVU") << "the length limit is ignored";
     riseVu.setPlainValue (2000.0f);
     EXPECT_FLOAT_EQ (riseVu.value, 1500.0f);
     riseVu.setPlainValue (100.0f);
@@ -129,6 +153,7 @@ TEST (SettingsTable, TextsAndConversionsAtTheEdges)
     EXPECT_EQ (sw.getText (2.0f, 0), "") << "choice index out of range";
     EXPECT_FLOAT_EQ (sw.getValueForText ("1"), 1.0f);
     EXPECT_FLOAT_EQ (sw.getValueForText ("On"), 0.0f);
+    EXPECT_EQ (sw.getNumSteps(), 2);
     EXPECT_FLOAT_EQ (sw.getDefaultValue(), 0.0f);
     EXPECT_FLOAT_EQ (p.settingParams[Setting::ShowMeterValues]->getDefaultValue(), 1.0f);
     EXPECT_FALSE (sw.isOn());

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <random>
 
 namespace
 {
@@ -316,15 +319,90 @@ TEST (Artwork, KnobFramesTurnThroughTheVectorKnobsSweep)
     }
 }
 
-TEST (Artwork, ContactSheetIsWrittenToTheBuildFolder)
+namespace
+{
+// Where the opaque pixels of `image` appear unchanged in `sheet`, if it has any and anywhere.
+struct Found
+{
+    bool anyOpaque = false;
+    std::optional<juce::Point<int>> at;
+};
+
+Found findOpaquePixels (const juce::Image& sheet, const juce::Image& image)
+{
+    // Both as ARGB (the sheet is converted once by the caller), so that an opaque pixel is the
+    // same 32-bit word in each.
+    jassert (sheet.getFormat() == juce::Image::ARGB);
+    const auto imageArgb = image.convertedToFormat (juce::Image::ARGB);
+    const juce::Image::BitmapData s (sheet, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData m (imageArgb, juce::Image::BitmapData::readOnly);
+    const auto pixel = [] (const juce::Image::BitmapData& d, int x, int y) {
+        return reinterpret_cast<const juce::PixelARGB*> (d.getPixelPointer (x, y));
+    };
+
+    std::vector<std::pair<juce::Point<int>, juce::uint32>> opaque;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (const auto* p = pixel (m, x, y); p->getAlpha() == 255)
+                opaque.push_back ({ { x, y }, p->getNativeARGB() });
+    if (opaque.empty())
+        return {};
+    // In a scattered order, so that a wrong place is given up after a few pixels even where the
+    // image and the sheet share a plain area.
+    std::shuffle (opaque.begin() + 1, opaque.end(), std::mt19937 (1));
+
+    const auto first = opaque.front();
+    for (int y = first.first.y; y <= s.height - m.height + first.first.y; ++y)
+        for (int x = first.first.x; x <= s.width - m.width + first.first.x; ++x)
+        {
+            if (pixel (s, x, y)->getNativeARGB() != first.second)
+                continue;
+            const auto origin = juce::Point<int> (x, y) - first.first;
+            const auto all = std::all_of (opaque.begin(), opaque.end(), [&] (const auto& px) {
+                const auto at = origin + px.first;
+                return pixel (s, at.x, at.y)->getNativeARGB() == px.second;
+            });
+            if (all)
+                return { true, origin };
+        }
+    return { true, std::nullopt };
+}
+} // namespace
+
+TEST (Artwork, ContactSheetIsWrittenToTheBuildFolderAndShowsTheImages)
 {
     const auto folder = qarn::artwork::defaultBuildFolder();
     ASSERT_TRUE (folder.createDirectory());
     const auto file = folder.getChildFile ("contact-sheet.png");
     file.deleteFile();
+    const auto sheet = qarn::artwork::makeContactSheet (allArtwork());
     {
         juce::FileOutputStream out (file);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (qarn::artwork::makeContactSheet (allArtwork()), out));
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (sheet, out));
     }
-    EXPECT_GT (file.getSize(), 100000);
+
+    // What was written is the sheet itself ...
+    const auto written = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_EQ (written.getBounds(), sheet.getBounds());
+    for (int y = 0; y < sheet.getHeight(); y += 7)
+        for (int x = 0; x < sheet.getWidth(); x += 3)
+            ASSERT_EQ (written.getPixelAt (x, y).getARGB(), sheet.getPixelAt (x, y).getARGB()) << x << ", " << y;
+
+    // ... and it shows every plain image at its own size, pixel for pixel where the image is opaque.
+    const auto writtenArgb = written.convertedToFormat (juce::Image::ARGB);
+    int shown = 0;
+    for (const auto& art : allArtwork())
+    {
+        const auto& image = art.image;
+        const auto composed = image.getHeight() == 18000 || art.fileName.startsWith ("VUreflection");
+        if (composed || image.getWidth() <= 75 || image.getHeight() <= 75)
+            continue;
+        SCOPED_TRACE (art.fileName.toStdString());
+        const auto found = findOpaquePixels (writtenArgb, image);
+        if (! found.anyOpaque)
+            continue;
+        EXPECT_TRUE (found.at.has_value()) << "not on the sheet";
+        ++shown;
+    }
+    EXPECT_GE (shown, 5);
 }

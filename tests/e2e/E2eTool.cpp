@@ -2,6 +2,9 @@
 // settings file and compares a JACK recording of its inputs and outputs.
 //
 //   qarn_e2e_tool state TRIM_L_DB          base-64 state chunk: dual view, left trim set
+//   qarn_e2e_tool view-state NAME=VALUE...  base-64 state chunk with the given display state:
+//       skin, size (GUI size index), type (meter type), label (instance label text, shown),
+//       and any setting by its ID (ShowDualMeters=1, RmsOffset=4, ...) as a plain value
 //   qarn_e2e_tool trim-of BASE64           left trim (dB) of a processor given that chunk
 //   qarn_e2e_tool set FILE KEY VALUE       sets a key of a settings file (created if missing)
 //   qarn_e2e_tool get FILE KEY             prints a key's value
@@ -33,6 +36,53 @@ int makeState (float trimLDb)
     Processor processor;
     processor.settingParams[Setting::ShowDualMeters]->setValue (1.0f);
     processor.trimL->setValueNotifyingHost (processor.trimL->convertTo0to1 (trimLDb));
+    juce::MemoryBlock data;
+    processor.getStateInformation (data);
+    std::cout << data.toBase64Encoding() << std::endl;
+    return data.isEmpty() ? 1 : 0;
+}
+
+int makeViewState (const juce::StringArray& assignments)
+{
+    Processor processor;
+    for (auto& assignment : assignments)
+    {
+        const auto name = assignment.upToFirstOccurrenceOf ("=", false, false);
+        const auto value = assignment.fromFirstOccurrenceOf ("=", false, false);
+        if (name.isEmpty() || ! assignment.containsChar ('='))
+        {
+            std::cerr << "not NAME=VALUE: " << assignment << std::endl;
+            return 2;
+        }
+
+        if (name == "skin")
+            processor.skin = value.getIntValue();
+        else if (name == "size")
+            processor.guiSize = value.getIntValue();
+        else if (name == "type")
+            processor.meterType = value.getIntValue();
+        else if (name == "label")
+        {
+            processor.instanceLabel = value;
+            processor.settingParams[Setting::ShowInstanceLabel]->setPlainValue (1.0f);
+        }
+        else
+        {
+            auto found = false;
+            for (auto& param : processor.settingParams)
+                if (param->name == name)
+                {
+                    param->setPlainValue (value.getFloatValue());
+                    found = true;
+                }
+            if (! found)
+            {
+                std::cerr << "no such setting: " << name << std::endl;
+                return 2;
+            }
+        }
+    }
+
     juce::MemoryBlock data;
     processor.getStateInformation (data);
     std::cout << data.toBase64Encoding() << std::endl;
@@ -146,6 +196,8 @@ int main (int argc, char** argv)
 
     if (command == "state" && args.size() == 2)
         return makeState (args[1].getFloatValue());
+    if (command == "view-state")
+        return makeViewState (juce::StringArray (args.begin() + 1, args.size() - 1));
     if (command == "trim-of" && args.size() == 2)
         return trimOf (args[1]);
     if (command == "set" && args.size() == 4)

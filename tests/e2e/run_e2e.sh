@@ -9,14 +9,10 @@ app="$1"
 tool="$2"
 outdir="$3"
 
-for cmd in flock jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client; do
-  if ! command -v "$cmd" > /dev/null; then
-    echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
-    # CI installs everything: there a missing tool is a failure, not a skip.
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-  fi
-done
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=e2e_common.sh
+source "$here/e2e_common.sh"
+require_tools flock jackd jack_lsp jack_connect jack_disconnect jack_rec jack_simple_client
 
 # JACK names a client's socket after the client and the user, not the server: two of these
 # runs at once (say, two builds on one machine) would trip over each other's "QARN" client.
@@ -25,90 +21,14 @@ flock -w 150 9 || { echo "FAIL: another end-to-end run holds /tmp/qarn-e2e.lock"
 
 mkdir -p "$outdir"
 work="$(mktemp -d /tmp/qarn-e2e.XXXXXX)"
-pids=()
-
-stop_pid() {
-  local pid="$1"
-  kill -TERM "$pid" 2> /dev/null || return 0
-  for _ in $(seq 1 20); do
-    kill -0 "$pid" 2> /dev/null || { wait "$pid" 2> /dev/null || true; return 0; }
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2> /dev/null || true
-  wait "$pid" 2> /dev/null || true
-}
-
-# A process that has been waited for is no longer ours: its number may be reused.
-forget_pid() {
-  local kept=() pid
-  for pid in "${pids[@]}"; do
-    [ "$pid" = "$1" ] || kept+=("$pid")
-  done
-  pids=("${kept[@]}")
-}
-
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    stop_pid "${pids[$i]}"
-  done
-  rm -rf "$work"
-}
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do
-    [ -f "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
-  done
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wait_for() {
-  local tries="$1"
-  shift
-  for _ in $(seq 1 "$tries"); do
-    "$@" > /dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# True when every named JACK port exists. jack_lsp runs to its end: a JACK client cut off
-# by a closed pipe can stall the server.
-have_ports() {
-  local ports
-  ports="$(timeout 10 jack_lsp 2> /dev/null)" || return 1
-  local port
-  for port in "$@"; do
-    grep -qx -- "$port" <<< "$ports" || return 1
-  done
-}
-
-# Waits until the program has put in its own SIGTERM handler (read from the caught-signal
-# mask in /proc): a signal that comes before then would end it without storing anything.
-wait_quit_handler() {
-  local pid="$1" mask
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2> /dev/null || return 1
-    mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)"
-    if [ -n "$mask" ] && (((16#$mask >> 14) & 1)); then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # ---- display: given by with_xvfb.sh
 display="${DISPLAY:-}"
 [ -n "$display" ] || fail "no DISPLAY; run this under tests/e2e/with_xvfb.sh"
 
 # ---- audio: a JACK server of our own, under its own name (not started yet)
-export JACK_DEFAULT_SERVER="qarn-e2e-$$"
-export JACK_NO_START_SERVER=1
-export JACK_NO_AUDIO_RESERVATION=1
+use_own_jack_server
 
 start_app() {
   DISPLAY="$display" "$app" > "$work/app-$1.log" 2>&1 9>&- &
@@ -117,11 +37,14 @@ start_app() {
   wait_quit_handler "$app_pid" || fail "run $1: the program did not start"
   wait_for 200 have_ports QARN:in_1 QARN:in_2 QARN:out_1 QARN:out_2 \
     || fail "run $1: the program's JACK ports did not appear"
-  # Replace the automatic connections to the (silent) system capture by the test signal.
-  timeout 10 jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true
-  timeout 10 jack_disconnect system:capture_2 QARN:in_2 2> /dev/null || true
+  # Replace the automatic connections to the (silent) system capture by the test signal:
+  # first connect, then disconnect. JUCE's JACK device counts only connected ports as its
+  # channels; with one input connected for a moment the program turns mono and leaves the
+  # dual view for good.
   timeout 10 jack_connect "$source_client:output1" QARN:in_1 || fail "run $1: connect input 1"
   timeout 10 jack_connect "$source_client:output2" QARN:in_2 || fail "run $1: connect input 2"
+  timeout 10 jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true
+  timeout 10 jack_disconnect system:capture_2 QARN:in_2 2> /dev/null || true
   sleep 0.3
 }
 
@@ -196,9 +119,7 @@ cmp -s "$work/cut-short.settings" "$settings.unreadable" || fail "run 0: the unr
   || fail "run 0: no single line about the missing audio device"
 echo "run 0 ok: starts without any audio device and with an unreadable settings file kept aside, says so, stores every key on SIGINT"
 
-jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
-pids+=("$!")
-wait_for 100 timeout 10 jack_lsp || fail "jackd did not start"
+start_jack_server
 
 jack_simple_client > "$work/sine.log" 2>&1 9>&- &
 pids+=("$!")

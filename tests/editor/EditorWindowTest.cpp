@@ -17,11 +17,6 @@ using juce::StandalonePluginHolder;
 
 namespace
 {
-bool haveDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
-
 std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& settings)
 {
     std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
@@ -55,7 +50,7 @@ class EditorWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
+        if (! qarn::test::haveDisplay())
             GTEST_SKIP() << "no display";
     }
 };

@@ -1,5 +1,6 @@
-#include "engine/HeldResults.h"
 #include "EngineTestSupport.h"
+#include "engine/HeldResults.h"
+#include "engine/HeldResults.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ void feed (Processor& p, int samples, double left, double right)
 Processor& shortHolds (Processor& p)
 {
     prepare (p);
-    for (auto index : {Setting::VUholdTime, Setting::LEDclipHoldTime, Setting::ReadoutHoldTime})
+    for (auto index : { Setting::VUholdTime, Setting::LEDclipHoldTime, Setting::ReadoutHoldTime })
         setSetting (p, index, 0.1f);
     return p;
 }
@@ -34,22 +35,22 @@ TEST (HeldResults, TimedHoldsRestartEveryNPlusOneSamples)
     feed (p, holdN - 1, 0.1, 0.1); // samples 1 .. N-1: everything still held
     for (int ch = 0; ch < 2; ++ch)
     {
-        EXPECT_DOUBLE_EQ (p.peakHold[ch].load (), 1.5);
-        EXPECT_TRUE (p.clipLed[ch].load ());
-        EXPECT_DOUBLE_EQ (p.peakReadout[ch].load (), 1.5);
+        EXPECT_DOUBLE_EQ (p.peakHold[ch].load(), 1.5);
+        EXPECT_TRUE (p.clipLed[ch].load());
+        EXPECT_DOUBLE_EQ (p.peakReadout[ch].load(), 1.5);
     }
     feed (p, 1, 0.1, 0.1); // sample N: the counters have reached N and restart
     for (int ch = 0; ch < 2; ++ch)
     {
-        EXPECT_DOUBLE_EQ (p.peakHold[ch].load (), 0.1);
-        EXPECT_FALSE (p.clipLed[ch].load ());
-        EXPECT_DOUBLE_EQ (p.peakReadout[ch].load (), 1.5); // the shown readout lags one sample
+        EXPECT_DOUBLE_EQ (p.peakHold[ch].load(), 0.1);
+        EXPECT_FALSE (p.clipLed[ch].load());
+        EXPECT_DOUBLE_EQ (p.peakReadout[ch].load(), 1.5); // the shown readout lags one sample
         EXPECT_EQ (p.needleMax[ch], 0.0);
     }
     feed (p, 1, 0.1, 0.1);
     for (int ch = 0; ch < 2; ++ch)
     {
-        EXPECT_DOUBLE_EQ (p.peakReadout[ch].load (), 0.1);
+        EXPECT_DOUBLE_EQ (p.peakReadout[ch].load(), 0.1);
         EXPECT_GT (p.needleMax[ch], 0.0);
     }
     EXPECT_EQ (p.clipHoldCounter, 1);
@@ -64,10 +65,10 @@ TEST (HeldResults, HoldNeedleNeverDropsWhileHeldThenFallsBack)
     feed (p, 24000, 0.5, 0.5);
     const double high = p.holdNeedlePosition[0];
     feed (p, 12000, 0.0, 0.0); // the needle falls, the hold needle stays
-    EXPECT_DOUBLE_EQ (p.holdNeedlePosition[0].load (), high);
-    EXPECT_LT (p.needlePosition[0].load (), high - 0.2);
+    EXPECT_DOUBLE_EQ (p.holdNeedlePosition[0].load(), high);
+    EXPECT_LT (p.needlePosition[0].load(), high - 0.2);
     feed (p, 48000, 0.0, 0.0); // after the hold it decays to the needle (0.1 s time constant)
-    EXPECT_NEAR (p.holdNeedlePosition[0].load (), p.needlePosition[0].load (), 0.01);
+    EXPECT_NEAR (p.holdNeedlePosition[0].load(), p.needlePosition[0].load(), 0.01);
 }
 
 TEST (HeldResults, InfiniteHoldsKeepTheirMaximaUntilReset)
@@ -79,9 +80,9 @@ TEST (HeldResults, InfiniteHoldsKeepTheirMaximaUntilReset)
         RelaxedAtomic<bool> Processor::*request;
     };
     const Case cases[] = {
-        {"hold needle", Setting::VUholdTimeInf, &Processor::resetHoldNeedle},
-        {"clip LED", Setting::LEDclipHoldInf, &Processor::resetClipLed},
-        {"readouts", Setting::ReadoutHoldTimeInf, &Processor::resetReadouts},
+        { "hold needle", Setting::VUholdTimeInf, &Processor::resetHoldNeedle },
+        { "clip LED", Setting::LEDclipHoldInf, &Processor::resetClipLed },
+        { "readouts", Setting::ReadoutHoldTimeInf, &Processor::resetReadouts },
     };
     for (const auto& c : cases)
     {
@@ -92,13 +93,12 @@ TEST (HeldResults, InfiniteHoldsKeepTheirMaximaUntilReset)
         feed (p, 1, 1.5, 1.2);
         feed (p, 5 * holdN, 0.1, 0.1);
 
-        auto held = [&] (int ch)
-        {
+        auto held = [&] (int ch) {
             if (c.infSetting == Setting::VUholdTimeInf)
-                return p.peakHold[ch].load ();
+                return p.peakHold[ch].load();
             if (c.infSetting == Setting::LEDclipHoldInf)
-                return p.clipLed[ch].load () ? 1.5 : 0.1;
-            return p.peakReadout[ch].load ();
+                return p.clipLed[ch].load() ? 1.5 : 0.1;
+            return p.peakReadout[ch].load();
         };
         EXPECT_DOUBLE_EQ (held (0), 1.5);
         EXPECT_DOUBLE_EQ (held (1), c.infSetting == Setting::LEDclipHoldInf ? 1.5 : 1.2);
@@ -106,12 +106,12 @@ TEST (HeldResults, InfiniteHoldsKeepTheirMaximaUntilReset)
         // A request is consumed whole by the next sample, which restarts the maxima of both channels.
         (p.*c.request) = true;
         feed (p, 0, 0.1, 0.1); // an empty block does not take it
-        EXPECT_TRUE ((p.*c.request).load ());
+        EXPECT_TRUE ((p.*c.request).load());
         feed (p, 1, 0.1, 0.1);
-        EXPECT_FALSE ((p.*c.request).load ());
+        EXPECT_FALSE ((p.*c.request).load());
         if (c.infSetting == Setting::ReadoutHoldTimeInf)
         {
-            EXPECT_EQ (p.peakReadout[0].load (), 0.0); // the infinite readouts are cleared at once
+            EXPECT_EQ (p.peakReadout[0].load(), 0.0); // the infinite readouts are cleared at once
             feed (p, 1, 0.1, 0.1);
         }
         EXPECT_DOUBLE_EQ (held (0), 0.1);
@@ -133,27 +133,28 @@ TEST (HeldResults, RequestsInTimedHoldsRestartOnTheSampleThatTakesThem)
     p.resetClipLed = true;
     p.resetReadouts = true;
     feed (p, 1, 0.1, 0.05);
-    EXPECT_FALSE (p.resetHoldNeedle.load () || p.resetClipLed.load () || p.resetReadouts.load ());
-    const double magnitudes[] = {0.1, 0.05};
+    EXPECT_FALSE (p.resetHoldNeedle.load() || p.resetClipLed.load() || p.resetReadouts.load());
+    const double magnitudes[] = { 0.1, 0.05 };
     for (int ch = 0; ch < 2; ++ch)
     {
         EXPECT_EQ (p.needleMax[ch], 0.0);
-        EXPECT_EQ (p.peakHold[ch].load (), magnitudes[ch]); // restarts from this sample, together with needleMax
+        EXPECT_EQ (p.peakHold[ch].load(), magnitudes[ch]); // restarts from this sample, together with needleMax
         EXPECT_EQ (p.clipPeak[ch], magnitudes[ch]);
         EXPECT_EQ (p.peakReadoutMax[ch], 0.0);
     }
-    EXPECT_DOUBLE_EQ (p.peakReadout[0].load (), 0.8); // the shown readout takes the restart one sample later
-    // The hold needle falls from where it was with its 0.1 s time constant.
-    EXPECT_DOUBLE_EQ (p.holdNeedlePosition[0].load (), holdBefore * std::exp (-1.0 / 4800.0));
+    EXPECT_DOUBLE_EQ (p.peakReadout[0].load(), 0.8); // the shown readout takes the restart one sample later
+    // The hold needle falls from where it was with its 0.1 s time constant: e^(-1/4800) per sample
+    // at 48 kHz.
+    EXPECT_NEAR (p.holdNeedlePosition[0].load() / holdBefore, 0.9997916884, 1e-10);
     EXPECT_EQ (p.holdNeedleCounter, 0);
     EXPECT_EQ (p.peakHoldCounter, 0);
     EXPECT_EQ (p.clipHoldCounter, 0);
     EXPECT_EQ (p.readoutHoldCounter, 0);
 
     feed (p, 1, 0.1, 0.05);
-    EXPECT_DOUBLE_EQ (p.peakReadout[0].load (), 0.1);
-    EXPECT_DOUBLE_EQ (p.peakReadout[1].load (), 0.05);
-    EXPECT_EQ (p.needleMax[0], p.needlePosition[0].load ());
+    EXPECT_DOUBLE_EQ (p.peakReadout[0].load(), 0.1);
+    EXPECT_DOUBLE_EQ (p.peakReadout[1].load(), 0.05);
+    EXPECT_EQ (p.needleMax[0], p.needlePosition[0].load());
     EXPECT_EQ (p.holdNeedleCounter, 1);
     EXPECT_EQ (p.readoutHoldCounter, 1);
 }
@@ -170,32 +171,27 @@ TEST (HeldResults, ChangesOfViewAndMeterTypeRequestResets)
 
     p.displayDuo = displayDuoMS; // clears the needles and hold needles of both channels at once
     feed (p, 0, 0.0, 0.0);
-    EXPECT_EQ (p.needlePosition[0].load (), 0.0);
-    EXPECT_EQ (p.holdNeedlePosition[1].load (), 0.0);
+    EXPECT_EQ (p.needlePosition[0].load(), 0.0);
+    EXPECT_EQ (p.holdNeedlePosition[1].load(), 0.0);
     feed (p, 1, 0.01, 0.01);
-    EXPECT_DOUBLE_EQ (p.peakHold[0].load (), 0.01);
-    EXPECT_DOUBLE_EQ (p.peakReadout[0].load (), 1.5); // readouts are not touched by a view change
+    EXPECT_DOUBLE_EQ (p.peakHold[0].load(), 0.01);
+    EXPECT_DOUBLE_EQ (p.peakReadout[0].load(), 1.5); // readouts are not touched by a view change
 
     p.meterType = meterTypeDIN; // hold and readouts restart, the clip LED keeps its state
     feed (p, 1, 0.01, 0.0);
-    EXPECT_EQ (p.needlePosition[0].load (), 0.0); // the first sample of a new meter type shows 0
-    EXPECT_EQ (p.peakReadout[0].load (), 0.0);
-    EXPECT_DOUBLE_EQ (p.peakHold[0].load (), 0.005); // mid of the MS view
-    EXPECT_TRUE (p.clipLed[0].load ());
+    EXPECT_EQ (p.needlePosition[0].load(), 0.0); // the first sample of a new meter type shows 0
+    EXPECT_EQ (p.peakReadout[0].load(), 0.0);
+    EXPECT_DOUBLE_EQ (p.peakHold[0].load(), 0.005); // mid of the MS view
+    EXPECT_TRUE (p.clipLed[0].load());
     feed (p, 480, 0.01, 0.0);
-    EXPECT_GT (p.needlePosition[0].load (), 0.106);
+    EXPECT_GT (p.needlePosition[0].load(), 0.106);
 }
 
 TEST (HeldResults, ClipThresholdIsStrictlyGreater)
 {
-    struct Case
-    {
-        float clipLevelDb;
-        double magnitude;
-        bool lit;
-    };
+    struct Case { float clipLevelDb; double magnitude; bool lit; };
     const Case cases[] = {
-        {0.0f, 1.0, false}, {0.0f, 1.0000001, true}, {-0.5f, 0.95, true}, {-0.5f, 0.94, false}, {-12.0f, 0.26, true},
+        { 0.0f, 1.0, false }, { 0.0f, 1.0000001, true }, { -0.5f, 0.95, true }, { -0.5f, 0.94, false }, { -12.0f, 0.26, true },
     };
     for (const auto& c : cases)
     {
@@ -203,15 +199,15 @@ TEST (HeldResults, ClipThresholdIsStrictlyGreater)
         prepare (p);
         setSetting (p, Setting::LEDclipLevel, c.clipLevelDb);
         feed (p, 16, 0.0, -c.magnitude);
-        EXPECT_FALSE (p.clipLed[0].load ());
-        EXPECT_EQ (p.clipLed[1].load (), c.lit) << c.clipLevelDb << " dB, " << c.magnitude;
+        EXPECT_FALSE (p.clipLed[0].load());
+        EXPECT_EQ (p.clipLed[1].load(), c.lit) << c.clipLevelDb << " dB, " << c.magnitude;
     }
 }
 
 TEST (HeldResults, SingleViewWritesIndexZeroOnly)
 {
     // Single view: LED, clip, hold needle and readouts of both needles go to index 0.
-    for (int solo : {displaySoloMono, displaySoloLR, displaySoloMS})
+    for (int solo : { displaySoloMono, displaySoloLR, displaySoloMS })
     {
         SCOPED_TRACE (solo);
         Processor p;
@@ -228,20 +224,20 @@ TEST (HeldResults, SingleViewWritesIndexZeroOnly)
         p.valueReadout[1] = sentinel;
         p.holdNeedlePosition[1] = sentinel;
         feed (p, 24000, 0.2, -1.5);
-        EXPECT_DOUBLE_EQ (p.ledLevel[1].load (), sentinel);
-        EXPECT_DOUBLE_EQ (p.peakReadout[1].load (), sentinel);
-        EXPECT_DOUBLE_EQ (p.valueReadout[1].load (), sentinel);
-        EXPECT_DOUBLE_EQ (p.holdNeedlePosition[1].load (), sentinel);
-        EXPECT_FALSE (p.clipLed[1].load ());
+        EXPECT_DOUBLE_EQ (p.ledLevel[1].load(), sentinel);
+        EXPECT_DOUBLE_EQ (p.peakReadout[1].load(), sentinel);
+        EXPECT_DOUBLE_EQ (p.valueReadout[1].load(), sentinel);
+        EXPECT_DOUBLE_EQ (p.holdNeedlePosition[1].load(), sentinel);
+        EXPECT_FALSE (p.clipLed[1].load());
 
         // The needle signals: M shows mid twice, LR left and right, MS mid and side.
-        EXPECT_EQ (p.clipLed[0].load (), solo == displaySoloLR);
-        EXPECT_DOUBLE_EQ (p.ledLevel[0].load (), solo == displaySoloMono ? 0.65 : (solo == displaySoloLR ? 1.5 : 0.85));
-        EXPECT_DOUBLE_EQ (p.peakReadout[0].load (), p.ledLevel[0].load ());
+        EXPECT_EQ (p.clipLed[0].load(), solo == displaySoloLR);
+        EXPECT_DOUBLE_EQ (p.ledLevel[0].load(), solo == displaySoloMono ? 0.65 : (solo == displaySoloLR ? 1.5 : 0.85));
+        EXPECT_DOUBLE_EQ (p.peakReadout[0].load(), p.ledLevel[0].load());
         // The value readout: model 0 only in "M", the larger of the two models otherwise.
         const double larger = std::max (p.needleModels[0].level, p.needleModels[1].level);
-        EXPECT_DOUBLE_EQ (p.valueReadout[0].load (), solo == displaySoloMono ? p.needleModels[0].level : larger);
-        EXPECT_DOUBLE_EQ (p.holdNeedlePosition[0].load (), std::max (p.needleMax[0], p.needleMax[1]));
+        EXPECT_DOUBLE_EQ (p.valueReadout[0].load(), solo == displaySoloMono ? p.needleModels[0].level : larger);
+        EXPECT_DOUBLE_EQ (p.holdNeedlePosition[0].load(), std::max (p.needleMax[0], p.needleMax[1]));
     }
 }
 
@@ -252,15 +248,171 @@ TEST (HeldResults, KScalePeakReadoutAndAuxPeak)
     p.meterType = meterTypeRMS;
     setSetting (p, Setting::RmsOffset, 4.0f); // K-20
     feed (p, 4800, 1.0, -0.5);
-    EXPECT_NEAR (p.peakReadout[0].load (), 10.0, 1e-5);
-    EXPECT_NEAR (p.peakReadout[1].load (), 5.0, 1e-5);
-    EXPECT_DOUBLE_EQ (p.auxPeak[0].load (), 1.0);
-    EXPECT_DOUBLE_EQ (p.auxPeak[1].load (), 0.5);
+    EXPECT_NEAR (p.peakReadout[0].load(), 10.0, 1e-5);
+    EXPECT_NEAR (p.peakReadout[1].load(), 5.0, 1e-5);
+    EXPECT_DOUBLE_EQ (p.auxPeak[0].load(), 1.0);
+    EXPECT_DOUBLE_EQ (p.auxPeak[1].load(), 0.5);
 
     // auxPeak keeps its last value while another meter type is shown.
     p.meterType = meterTypeVU;
     feed (p, 4800, 0.0, 0.0);
-    EXPECT_DOUBLE_EQ (p.auxPeak[0].load (), 1.0);
+    EXPECT_DOUBLE_EQ (p.auxPeak[0].load(), 1.0);
+}
+
+//==============================================================================
+// The held results as a class, without a processor.
+
+namespace
+{
+using MeterEngine::BlockSetup;
+using MeterEngine::HeldResults;
+using MeterEngine::Pair;
+using MeterEngine::ResetRequests;
+
+BlockSetup holdsOf (int32_t vuHold, int32_t clipHold, int32_t readoutHold, bool infinite = false)
+{
+    BlockSetup b;
+    b.vuHold = vuHold;
+    b.clipHold = clipHold;
+    b.readoutHold = readoutHold;
+    b.vuInf = b.clipInf = b.readoutInf = infinite;
+    b.peakScale = 2.0;
+    return b;
+}
+
+HeldResults withFollowers()
+{
+    HeldResults h;
+    for (auto* f : { &h.led[0], &h.led[1], &h.holdNeedle[0], &h.holdNeedle[1] })
+        f->releaseCoeff = 0.999;
+    return h;
+}
+
+// One sample through the checked step: needle positions p0, p1 and magnitudes a0, a1.
+template <bool dual>
+void checkedStep (HeldResults& h, const BlockSetup& b, ResetRequests& r, double p0, double p1, double a0, double a1)
+{
+    const double position[2] = { p0, p1 };
+    h.template step<dual, true> (
+        b, r, Pair { a0, a1 }, Pair { a0, a1 }, Pair { p0, p1 },
+        [&] (int ch) { h.needleMax[ch] = MeterEngine::larger (position[ch], h.needleMax[ch]); }, [] {});
+}
+
+std::vector<double> stateOf (const HeldResults& h)
+{
+    std::vector<double> v { h.needleMax[0], h.needleMax[1] };
+    for (const Pair* pair : { &h.peakHold, &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown })
+        v.insert (v.end(), { (*pair)[0], (*pair)[1] });
+    for (const auto* f : { &h.led[0], &h.led[1], &h.holdNeedle[0], &h.holdNeedle[1] })
+        v.push_back (f->value);
+    for (int32_t c : { h.holdNeedleCounter, h.peakHoldCounter, h.clipHoldCounter, h.readoutHoldCounter })
+        v.push_back (c);
+    return v;
+}
+} // namespace
+
+TEST (HeldResultsSteps, TimedHoldOfNSamplesRestartsEveryNPlusOne)
+{
+    const auto b = holdsOf (3, 3, 3);
+    HeldResults h = withFollowers();
+    ResetRequests none;
+    checkedStep<true> (h, b, none, 0.9, 0.8, 0.9, 0.8); // sample 0 sets the maxima
+    for (int i = 1; i < 3; ++i)
+        checkedStep<true> (h, b, none, 0.2, 0.1, 0.2, 0.1);
+    EXPECT_EQ (h.needleMax[0], 0.9);
+    EXPECT_EQ (h.peakHold[1], 0.8);
+    EXPECT_EQ (h.clipPeak[0], 0.9);
+    EXPECT_EQ (h.peakShown[1], 1.6); // scaled by the peak-readout scale
+
+    checkedStep<true> (h, b, none, 0.2, 0.1, 0.2, 0.1); // sample 3 = N: everything restarts
+    EXPECT_EQ (h.needleMax[0], 0.0);
+    EXPECT_EQ (h.peakHold[1], 0.1); // restarts from this sample
+    EXPECT_EQ (h.clipPeak[0], 0.2);
+    EXPECT_EQ (h.peakMax[1], 0.0);
+    EXPECT_EQ (h.peakShown[1], 1.6); // the shown readout takes the restart one sample later
+    checkedStep<true> (h, b, none, 0.2, 0.1, 0.2, 0.1);
+    EXPECT_EQ (h.needleMax[0], 0.2);
+    EXPECT_EQ (h.peakShown[1], 0.2);
+}
+
+TEST (HeldResultsSteps, PlainStretchesGiveWhatCheckedStepsGive)
+{
+    // The block runs plain steps over the stretches plainRun allows and checked steps elsewhere;
+    // sample by sample with checked steps only, the state must be the same at every point.
+    struct Case { int32_t vuHold, clipHold, readoutHold; bool infinite; int requestEvery; };
+    const Case cases[] = { { 5, 7, 11, false, 0 }, { 1, 1, 1, false, 0 }, { 0, 2, 3, false, 13 }, { 9, 9, 9, true, 17 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.vuHold << "/" << c.clipHold << "/" << c.readoutHold);
+        const auto b = holdsOf (c.vuHold, c.clipHold, c.readoutHold, c.infinite);
+        HeldResults checked = withFollowers(), fast = withFollowers();
+        ResetRequests checkedRequests, fastRequests;
+        auto input = [] (int i, int ch) { return 0.5 + 0.4 * std::sin (i * 0.37 + ch); };
+        int i = 0;
+        while (i < 400)
+        {
+            if (c.requestEvery > 0 && i % c.requestEvery == 0)
+                checkedRequests = fastRequests = ResetRequests { true, i % 2 == 0, true };
+            const int32_t run = fast.plainRun (b, fastRequests, std::min (30, 400 - i));
+            const int end = run == 0 ? i + 1 : i + run;
+            for (int j = i; j < end; ++j)
+            {
+                const double x0 = input (j, 0), x1 = input (j, 1);
+                checkedStep<true> (checked, b, checkedRequests, x0, x1, x0, x1);
+                if (run == 0)
+                {
+                    checkedStep<true> (fast, b, fastRequests, x0, x1, x0, x1);
+                }
+                else
+                {
+                    const double position[2] = { x0, x1 };
+                    fast.step<true, false> (
+                        b, fastRequests, Pair { x0, x1 }, Pair { x0, x1 }, Pair { x0, x1 },
+                        [&] (int ch) { fast.needleMax[ch] = MeterEngine::larger (position[ch], fast.needleMax[ch]); }, [] {});
+                }
+            }
+            if (run > 0)
+                fast.advanceCounters (b, run);
+            i = end;
+            ASSERT_EQ (stateOf (fast), stateOf (checked)) << "after sample " << i;
+        }
+    }
+}
+
+TEST (HeldResultsSteps, SingleViewTakesBothNeedlesIntoIndexZeroOnly)
+{
+    auto b = holdsOf (100, 100, 100);
+    b.valueFromFirstModel = false;
+    HeldResults h = withFollowers();
+    ResetRequests none;
+    checkedStep<false> (h, b, none, 0.3, 0.6, 0.4, 0.7);
+    EXPECT_EQ (h.clipPeak[0], 0.7);
+    EXPECT_EQ (h.peakMax[0], 1.4);
+    EXPECT_EQ (h.valueMax[0], 0.6); // the larger model level
+    EXPECT_EQ (h.led[0].value, 0.7);
+    EXPECT_EQ (h.holdNeedle[0].value, 0.6);
+    for (double untouched : { h.clipPeak[1], h.peakMax[1], h.valueMax[1], h.led[1].value, h.holdNeedle[1].value })
+        EXPECT_EQ (untouched, 0.0);
+    EXPECT_EQ (h.peakHold[1], 0.7); // the peak hold is per needle in both views
+}
+
+TEST (HeldResultsSteps, RequestsRestartBothChannelsOnceAndAreCleared)
+{
+    const auto b = holdsOf (0, 0, 0, true);
+    HeldResults h = withFollowers();
+    ResetRequests none;
+    checkedStep<true> (h, b, none, 0.9, 0.8, 0.9, 0.8);
+    checkedStep<true> (h, b, none, 0.1, 0.1, 0.1, 0.1);
+    EXPECT_EQ (h.peakHold[0], 0.9); // infinite: nothing expires
+
+    ResetRequests all { true, true, true };
+    checkedStep<true> (h, b, all, 0.1, 0.2, 0.1, 0.2);
+    EXPECT_FALSE (all.any());
+    EXPECT_EQ (h.needleMax[1], 0.0);
+    EXPECT_EQ (h.peakHold[0], 0.1);
+    EXPECT_EQ (h.clipPeak[1], 0.2);
+    EXPECT_EQ (h.peakShown[0], 0.0); // infinite readouts clear at once
+    EXPECT_EQ (h.holdNeedleCounter, 0);
 }
 
 //==============================================================================

@@ -141,9 +141,9 @@ StepTimes measureStep (double rate, int type, int vuMode)
         return -1.0;
     };
     runSignal<double> (p, static_cast<int> (rate), 512, dc (0.0));
-    // The settled level of a DC input is the calibrated input itself.
-    const double calibrated = 0.1 * (type == meterTypeVU ? static_cast<double> (std::exp (18.0f * 0.115129255f))
-                                                         : static_cast<double> (std::exp ((18.0f - 9.1f) * 0.115129255f)));
+    // The settled level of a DC input is the calibrated input itself: 0.1 raised by 18 dB for the
+    // VU (CalVU -18), by 18 - 9.1 = 8.9 dB for the DIN meter (CalDIN -18 and the DIN meter's 9.1 dB).
+    const double calibrated = type == meterTypeVU ? 0.7943282 : 0.2786121;
     StepTimes t;
     t.riseMs = firstCrossing (0.99 * calibrated, true);
     runSignal<double> (p, settle, 512, dc (0.1));

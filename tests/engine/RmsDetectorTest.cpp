@@ -38,26 +38,39 @@ TEST (RmsDetector, WindowFillsInExactlyItsLength)
 
 TEST (RmsDetector, AnalogSmoothingRisesIn5MsAndFallsWithTheWindowsTimeConstant)
 {
-    Processor p;
-    rmsMeter (p, 44100.0, true);
-    setSetting (p, Setting::RmsWindow, 150.0f); // release time constant 75 ms
-    runSignal<double> (p, 44100, 441, square);
-    EXPECT_NEAR (p.rmsSmoother[0].value, 1.0, 1e-9);
+    // The fall time constant of the analogue smoothing is not monotonic in the window length:
+    // 150 ms gives 75.0 ms, 600 (the default) 286.5, 1000 379.3, 3000 115.4.
+    struct Case { float windowMs; double fallMs; };
+    const Case cases[] = { { 150.0f, 75.0 },    { 300.0f, 149.7 },  { 600.0f, 286.5 }, { 1000.0f, 379.3 },
+                           { 1500.0f, 329.6 }, { 2000.0f, 233.5 }, { 3000.0f, 115.4 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.windowMs);
+        Processor p;
+        rmsMeter (p, 48000.0, true);
+        setSetting (p, Setting::RmsWindow, c.windowMs);
+        const auto window = static_cast<int> (c.windowMs * 48.0f);
+        runSignal<double> (p, window + 4800, 480, square);
+        EXPECT_NEAR (p.rmsSmoother[0].value, 1.0, 1e-9);
 
-    // Once the window has emptied, the smoothed value decays by 1/e per 75 ms.
-    runSignal<double> (p, 6615, 441, dc (0.0));
-    const double start = p.rmsSmoother[0].value;
-    runSignal<double> (p, 3308, 1, dc (0.0)); // 75.0 ms
-    EXPECT_NEAR (p.rmsSmoother[0].value / start, std::exp (-3308.0 / 3307.5), 1e-6);
+        // Once the window holds only silence, the smoothed value decays exponentially: its time
+        // constant is what 50 ms of that decay shows.
+        runSignal<double> (p, window, 480, dc (0.0));
+        const double start = p.rmsSmoother[0].value;
+        ASSERT_GT (start, 0.0);
+        runSignal<double> (p, 2400, 480, dc (0.0));
+        EXPECT_NEAR (-50.0 / std::log (p.rmsSmoother[0].value / start), c.fallMs, 0.06);
+    }
 
-    // Default window, 600 ms: release time constant 286.5 ms.
+    // The rise, 5 ms: with the window full of a full-scale square, a smoothed value started from
+    // 0 covers 1 - 1/e of the way in 5 ms.
     Processor q;
     rmsMeter (q, 48000.0, true);
-    runSignal<double> (q, 96000, 480, square);
-    runSignal<double> (q, 28800, 480, dc (0.0));
-    const double before = q.rmsSmoother[0].value;
-    runSignal<double> (q, 13752, 1, dc (0.0)); // 286.5 ms
-    EXPECT_NEAR (q.rmsSmoother[0].value / before, std::exp (-1.0), 2e-4);
+    setSetting (q, Setting::RmsWindow, 150.0f);
+    runSignal<double> (q, 9600, 480, square);
+    q.rmsSmoother[0].value = 0.0;
+    runSignal<double> (q, 240, 240, square);
+    EXPECT_NEAR (-5.0 / std::log (1.0 - q.rmsSmoother[0].value), 5.0, 0.01);
 }
 
 TEST (RmsDetector, SineReadsMinus3dBAndAes17CompensatesIt)

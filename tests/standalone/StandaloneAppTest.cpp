@@ -33,3 +33,13 @@ TEST_F (StandaloneApp, SettingsFileIsCaseSensitiveXmlInTheUsersQarnFolderSavedAf
     EXPECT_EQ (reread.getIntValue ("windowX"), 12);
     EXPECT_EQ (reread.getIntValue ("WindowX"), 34);
 }
+
+TEST_F (StandaloneApp, ReportsItsNameAndVersion)
+{
+    // JUCE asserts that an application object belongs to an application program, which a test
+    // program is not.
+    qarn::test::ScopedAllowJuceAssertions allow;
+    StandaloneFilterApp app;
+    EXPECT_EQ (app.getApplicationName(), "QARN");
+    EXPECT_EQ (app.getApplicationVersion(), "2.6.0");
+}

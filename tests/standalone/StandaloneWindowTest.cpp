@@ -16,10 +16,6 @@ namespace
 // Placing a window needs the display list: these run under Xvfb (see tests/e2e) and are
 // skipped in a run without a display. The windows stay off the desktop, so no window manager
 // is involved.
-bool haveDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
 
 std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& settings)
 {
@@ -53,7 +49,7 @@ class StandaloneWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
+        if (! qarn::test::haveDisplay())
             GTEST_SKIP() << "no display";
     }
 };

@@ -5,9 +5,11 @@
 
 using namespace qarn::test;
 
+// Tests that build processors read the user folder: each gets an empty one of its own.
+using HostileInput = WithOwnUserHome;
+
 TEST (SafeXml, BoundsNestingAttributesAndDtd)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     const juce::String ok = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- a <comment> -->\r\n"
                             "<OrvandellQARN a=\"1\" b=\"&lt;x&gt;\"><![CDATA[<<<]]></OrvandellQARN>\r\n";
     EXPECT_NE (SafeXml::parse (ok), nullptr);
@@ -44,9 +46,8 @@ TEST (SafeXml, BoundsNestingAttributesAndDtd)
 
 // Mutations of valid host chunks and preset texts: nothing may crash, hang or leave a value
 // outside its range, and a chunk that is refused leaves the processor exactly as it was.
-TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
+TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     ScopedAllowJuceAssertions allow; // mutated names trip JUCE's name checks, which only log
 
     Processor source;
@@ -154,9 +155,8 @@ TEST (HostileInput, RandomisedMutationsOfChunksAndPresets)
 // Texts that the user types (preset name, instance label) may hold any characters; what this
 // program writes, it must read back, in both forms and in a preset with the `OrvandellQARNdeluxe` tag. (Only a
 // text with over a thousand "='" in it would still be taken for an attribute flood.)
-TEST (SafeXml, AcceptsEverythingThisProgramWrites)
+TEST_F (HostileInput, ReadersAcceptEverythingThisProgramWrites)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     Processor source;
     source.presetName = juce::String::repeatedString ("=", 3000) + "a='b' c=\"d\" <e> & ";
     source.instanceLabel = juce::String::repeatedString ("x = 1, ", 1500) + juce::String::fromUTF8 ("\xf0\x9f\x8e\x9a");
@@ -191,9 +191,8 @@ TEST (SafeXml, AcceptsEverythingThisProgramWrites)
     EXPECT_EQ (fromDeluxe.meterType.load(), 1);
 }
 
-TEST (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
+TEST_F (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
 {
-    ScopedUserHome home; // no default.xml or presets left by other tests
     ScopedAllowJuceAssertions allow;
     Processor p;
     p.loadPresetFromString (R"(<OrvandellQARN presetname="a&#x110000;b&#xFFFFFFFF;c" InstanceLabel="&#1114112;x&#0;y" Skin="4"/>)");
@@ -280,7 +279,7 @@ TEST (SafeXml, NumberTextsBeyondSaneValuesAreRefused)
 // Every reader of outside documents goes through the same refusals: a document with an
 // instruction inside its element or an insane number changes nothing and freezes nothing, while
 // the same document without that part is taken.
-TEST (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndInsaneNumbers)
+TEST_F (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndInsaneNumbers)
 {
     struct Case
     {
@@ -306,8 +305,8 @@ TEST (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndInsaneNumbe
         for (const bool refused : { true, false })
         {
             const auto& text = refused ? bad : good;
-            ScopedUserHome home;
-            const auto product = home.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
+            ScopedUserHome caseHome;
+            const auto product = caseHome.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
             ASSERT_TRUE (product.getChildFile ("UserPresets").createDirectory().wasOk());
             ASSERT_TRUE (product.getChildFile ("UserPresets").getChildFile ("user.xml").replaceWithText (text));
             ASSERT_TRUE (product.getChildFile ("default.xml").replaceWithText (text));

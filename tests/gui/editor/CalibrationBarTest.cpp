@@ -40,8 +40,7 @@ const Bar bars[] = {
     {"meters-only bar", true,
      [] (Processor& p)
      {
-         // The table ticks by hand; the boxes' own pulls would write their selection back into
-         // the meter type the cases change.
+         // The table ticks by hand, and only the bar: the boxes' own ticks are no part of it.
          auto strip = std::make_unique<MetersOnlyControlsComponent> (p);
          strip->stopTimer ();
          for (auto* box : strip->selectorBoxes ())

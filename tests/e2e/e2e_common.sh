@@ -1,0 +1,104 @@
+# Shared parts of the end-to-end runs of the stand-alone program (sourced, not run): process
+# bookkeeping by PID, waiting, JACK port checks and the JACK server on its dummy backend.
+# The sourcing script sets `work` (a temporary folder of its own) before it calls any of these.
+
+pids=()
+
+# Exit 77 (skipped) when one of the named commands is missing; in CI a failure instead.
+require_tools() {
+  local cmd
+  for cmd in "$@"; do
+    if ! command -v "$cmd" > /dev/null; then
+      echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
+      [ "${CI:-}" = true ] && exit 1
+      exit 77
+    fi
+  done
+}
+
+stop_pid() {
+  local pid="$1"
+  kill -TERM "$pid" 2> /dev/null || return 0
+  for _ in $(seq 1 20); do
+    kill -0 "$pid" 2> /dev/null || { wait "$pid" 2> /dev/null || true; return 0; }
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+}
+
+# A process that has been waited for is no longer ours: its number may be reused.
+forget_pid() {
+  local kept=() pid
+  for pid in "${pids[@]}"; do
+    [ "$pid" = "$1" ] || kept+=("$pid")
+  done
+  pids=("${kept[@]}")
+}
+
+# Stops every process started here, newest first, and removes the temporary folder.
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    stop_pid "${pids[$i]}"
+  done
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*"
+  for log in "$work"/*.log; do
+    [ -f "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
+  done
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+wait_for() {
+  local tries="$1"
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" > /dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# True when every named JACK port exists. jack_lsp runs to its end: a JACK client cut off
+# by a closed pipe can stall the server.
+have_ports() {
+  local ports
+  ports="$(timeout 10 jack_lsp 2> /dev/null)" || return 1
+  local port
+  for port in "$@"; do
+    grep -qx -- "$port" <<< "$ports" || return 1
+  done
+}
+
+# Waits until the program has put in its own SIGTERM handler (read from the caught-signal
+# mask in /proc): a signal that comes before then would end it without storing anything.
+wait_quit_handler() {
+  local pid="$1" mask
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2> /dev/null || return 1
+    mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)"
+    if [ -n "$mask" ] && (((16#$mask >> 14) & 1)); then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A JACK server of our own, under its own name, on the dummy backend at 48 kHz.
+use_own_jack_server() {
+  export JACK_DEFAULT_SERVER="qarn-e2e-$$"
+  export JACK_NO_START_SERVER=1
+  export JACK_NO_AUDIO_RESERVATION=1
+}
+
+start_jack_server() {
+  jackd --no-realtime --sync -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 9>&- &
+  pids+=("$!")
+  wait_for 100 timeout 10 jack_lsp || fail "jackd did not start"
+}

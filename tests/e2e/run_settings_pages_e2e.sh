@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The stand-alone program on a real display server: both settings pages open from mouse clicks on
+# their invisible areas, are photographed into OUTPUT_DIR and close on Escape. No audio server is
+# needed (the program runs silent). Starts and stops everything it needs by PID.
+#   with_xvfb.sh run_settings_pages_e2e.sh QARN_BINARY E2E_TOOL OUTPUT_DIR
+# Exit 77 (skipped) when xdotool or ImageMagick's import is not installed.
+set -euo pipefail
+
+app="$1"
+tool="$2"
+outdir="$3"
+
+for cmd in xdotool /usr/bin/import; do
+  if ! command -v "$cmd" > /dev/null; then
+    echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
+    [ "${CI:-}" = true ] && exit 1
+    exit 77
+  fi
+done
+
+display="${DISPLAY:-}"
+[ -n "$display" ] || { echo "FAIL: no DISPLAY; run this under tests/e2e/with_xvfb.sh"; exit 1; }
+
+mkdir -p "$outdir"
+work="$(mktemp -d /tmp/qarn-pages.XXXXXX)"
+app_pid=""
+
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2> /dev/null; then
+    kill -TERM "$app_pid" 2> /dev/null
+    for _ in $(seq 1 50); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
+    kill -KILL "$app_pid" 2> /dev/null || true
+    wait "$app_pid" 2> /dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/app.log" ] && { echo "--- app.log"; tail -n 20 "$work/app.log"; }
+  exit 1
+}
+
+# The id of the one window with exactly this title, waiting up to ten seconds for it (a loaded
+# machine can take seconds to map a new window).
+window_named() {
+  local id
+  for _ in $(seq 1 100); do
+    id="$(xdotool search --name "^$1\$" 2> /dev/null | head -n 1 || true)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+gone() {
+  for _ in $(seq 1 30); do
+    xdotool search --name "^$1\$" > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export JACK_NO_START_SERVER=1
+settings="$HOME/.QARN/QARN.settings"
+"$tool" set "$settings" windowX 210
+"$tool" set "$settings" windowY 140
+"$tool" set "$settings" shouldMuteInput 0
+
+DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
+app_pid=$!
+window_named QARN > /dev/null || { sleep 3; window_named QARN > /dev/null; } || fail "the main window did not appear"
+sleep 2 # the editor takes its first clicks only once it has been laid out and shown
+
+# The window stands at (210, 140) with our own 27-pixel title bar and no mute bar; at the
+# default size (125 %) the global-settings area over the maker's name covers (3, 2)-(100, 34)
+# of the editor, the first meter's settings area lies under its wrench symbol near (50, 90).
+open_page() {
+  local title="$1" x="$2" y="$3" size="$4" picture="$5" id geometry
+  # The pointer first, then the click: the window learns what lies under the pointer from the move.
+  xdotool mousemove "$x" "$y" || fail "xdotool could not move the pointer"
+  sleep 0.3
+  xdotool click 1 || fail "xdotool could not click"
+  id="$(window_named "$title")" || { xdotool getwindowgeometry "$(window_named QARN)"; fail "a click at ($x, $y) did not open \"$title\""; }
+  geometry="$(xdotool getwindowgeometry "$id" | awk '/Geometry:/ { print $2 }')"
+  [ "$geometry" = "$size" ] || fail "\"$title\" is $geometry, expected $size"
+  sleep 0.5
+  /usr/bin/import -display "$display" -window root "$outdir/$picture" 2> "$work/import.log" \
+    || fail "screenshot $picture: $(cat "$work/import.log")"
+  echo "screenshot: $outdir/$picture"
+  xdotool key Escape
+  gone "$title" || fail "Escape did not close \"$title\""
+}
+
+open_page "Global Settings" 260 185 500x590 e2e-global-settings.png
+open_page "Meter Settings" 260 257 450x330 e2e-meter-settings.png
+# Escape saved nothing.
+[ -z "$(find "$HOME" -name settings.xml)" ] || fail "closing the global-settings page wrote settings.xml"
+
+kill -TERM "$app_pid"
+rc=0
+for _ in $(seq 1 50); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
+wait "$app_pid" || rc=$?
+app_pid=""
+[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+echo "PASS"
