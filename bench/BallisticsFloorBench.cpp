@@ -21,7 +21,7 @@ namespace
 constexpr int blockSize = 512;
 constexpr double rate = 48000.0;
 
-std::vector<Pair> noiseBlock ()
+std::vector<Pair> noiseBlock()
 {
     std::mt19937 rng (42);
     std::uniform_real_distribution<double> dist (-0.5, 0.5);
@@ -33,7 +33,7 @@ std::vector<Pair> noiseBlock ()
 
 void perFrame (benchmark::State& state)
 {
-    const auto frames = static_cast<double> (state.iterations ()) * blockSize;
+    const auto frames = static_cast<double> (state.iterations()) * blockSize;
     state.counters["ns_per_frame"] =
         benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -47,7 +47,7 @@ template <Kind kind> void needleFloor (benchmark::State& state)
     r = l;
     const double g = meterType == 1 ? 2.786 : 7.943;
     const Pair cal = {g, g};
-    const auto input = noiseBlock ();
+    const auto input = noiseBlock();
     for (auto _ : state)
     {
         NeedleBallistics<kind, Pair> n (l, r);
@@ -72,14 +72,14 @@ void rmsFloor (benchmark::State& state)
                          analog ? std::exp (-1.0 / (rate * 0.2865)) : 0.0};
         peaks[ch] = {0.0, 0.0, std::exp (-1.0 / rate)};
     }
-    const auto input = noiseBlock ();
+    const auto input = noiseBlock();
     for (auto _ : state)
     {
         RmsDetector<Pair> rms ({&windows[0], &sums[0], &smoothers[0], &peaks[0]},
                                {&windows[1], &sums[1], &smoothers[1], &peaks[1]}, 28800);
         for (const Pair& x : input)
             benchmark::DoNotOptimize (rms.run (x, magnitude (x)));
-        rms.store ();
+        rms.store();
     }
     perFrame (state);
 }
@@ -87,7 +87,7 @@ void rmsFloor (benchmark::State& state)
 void minOf (benchmark::internal::Benchmark* b)
 {
     b->ComputeStatistics ("min",
-                          [] (const std::vector<double>& v) { return *std::min_element (v.begin (), v.end ()); });
+                          [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
 }
 } // namespace
 

@@ -9,7 +9,8 @@ namespace MeterEngine
 {
 // Audio part of one sample: trims with the smoothed gains, the output (summed with ForceMono)
 // and the two needle signals.
-template <typename Sample> struct AudioStep
+template <typename Sample>
+struct AudioStep
 {
     const BlockSetup& b;
     double smoothedL, smoothedR;
@@ -22,7 +23,7 @@ template <typename Sample> struct AudioStep
     }
 
     // True when the smoothing can no longer move: the gains then stay as they are for good.
-    bool settled () const noexcept
+    bool settled() const noexcept
     {
         return (smoothedL - gainL) * coeffL + gainL == smoothedL && (smoothedR - gainR) * coeffR + gainR == smoothedR;
     }
@@ -39,7 +40,7 @@ template <typename Sample> struct AudioStep
             smoothedL = (smoothedL - gainL) * coeffL + gainL;
             smoothedR = (smoothedR - gainR) * coeffR + gainR;
         }
-        if (!untouched && b.trimsActive)
+        if (! untouched && b.trimsActive)
         {
             if (b.trimLOn)
                 left = left * smoothedL;
@@ -64,7 +65,7 @@ template <typename Sample> struct AudioStep
             const float midOut = (leftOut + rightOut) * 0.5f;
             mid = static_cast<double> (midOut);
             side = static_cast<double> ((leftOut - rightOut) * 0.5f);
-            if constexpr (!untouched)
+            if constexpr (! untouched)
             {
                 if (b.mono)
                 {
@@ -83,7 +84,7 @@ template <typename Sample> struct AudioStep
         {
             mid = (left + right) * 0.5;
             side = (left - right) * 0.5;
-            if constexpr (!untouched)
+            if constexpr (! untouched)
             {
                 if (b.mono)
                 {
@@ -99,21 +100,11 @@ template <typename Sample> struct AudioStep
 
         switch (b.source)
         {
-        case NeedleSource::left:
-            s0 = s1 = left;
-            break;
-        case NeedleSource::mid:
-            s0 = s1 = mid;
-            break;
-        case NeedleSource::midSide:
-            s0 = mid;
-            s1 = side;
-            break;
-        case NeedleSource::leftRight:
-        default:
-            s0 = left;
-            s1 = right;
-            break;
+            case NeedleSource::left: s0 = s1 = left; break;
+            case NeedleSource::mid: s0 = s1 = mid; break;
+            case NeedleSource::midSide: s0 = mid; s1 = side; break;
+            case NeedleSource::leftRight:
+            default: s0 = left; s1 = right; break;
         }
     }
 

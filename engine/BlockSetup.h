@@ -18,7 +18,7 @@ struct ResetRequests
 {
     bool hold = false, clip = false, readouts = false;
 
-    bool any () const noexcept { return hold || clip || readouts; }
+    bool any() const noexcept { return hold || clip || readouts; }
 };
 
 // Everything the per-sample loop needs that is fixed for the block.

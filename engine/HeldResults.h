@@ -43,7 +43,7 @@ public:
         if (needleRestarts)
         {
             needleMax[0] = needleMax[1] = 0.0;
-            restart ();
+            restart();
         }
         else
         {
@@ -132,7 +132,7 @@ public:
     // pending, and none past the sample at which a timed hold expires.
     int32_t plainRun (const BlockSetup& b, const ResetRequests& requests, int32_t remaining) const noexcept
     {
-        int32_t run = requests.any () ? 0 : remaining;
+        int32_t run = requests.any() ? 0 : remaining;
         if (!b.vuInf)
             run =
                 std::min ({run, std::max (0, b.vuHold - holdNeedleCounter), std::max (0, b.vuHold - peakHoldCounter)});
