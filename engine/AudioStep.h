@@ -28,7 +28,9 @@ struct AudioStep
         return (smoothedL - gainL) * coeffL + gainL == smoothedL && (smoothedR - gainR) * coeffR + gainR == smoothedR;
     }
 
-    template <bool smoothing>
+    // untouched: no trim applies and ForceMono is off (BlockSetup::audioUntouched), so the audio
+    // leaves as it came and nothing is written back.
+    template <bool smoothing, bool untouched = false>
     forcedinline void run (Sample* ch0, Sample* ch1, int i, double& s0, double& s1) noexcept
     {
         double left = static_cast<double> (ch0[i]);
@@ -38,7 +40,7 @@ struct AudioStep
             smoothedL = (smoothedL - gainL) * coeffL + gainL;
             smoothedR = (smoothedR - gainR) * coeffR + gainR;
         }
-        if (b.trimsActive)
+        if (! untouched && b.trimsActive)
         {
             if (b.trimLOn)
                 left = left * smoothedL;
@@ -63,30 +65,36 @@ struct AudioStep
             const float midOut = (leftOut + rightOut) * 0.5f;
             mid = static_cast<double> (midOut);
             side = static_cast<double> ((leftOut - rightOut) * 0.5f);
-            if (b.mono)
+            if constexpr (! untouched)
             {
-                ch0[i] = leftOut;
-            }
-            else
-            {
-                ch0[i] = b.forceMono ? midOut : leftOut;
-                ch1[i] = b.forceMono ? midOut : rightOut;
-                left = static_cast<double> (leftOut);
-                right = static_cast<double> (rightOut);
+                if (b.mono)
+                {
+                    ch0[i] = leftOut;
+                }
+                else
+                {
+                    ch0[i] = b.forceMono ? midOut : leftOut;
+                    ch1[i] = b.forceMono ? midOut : rightOut;
+                    left = static_cast<double> (leftOut);
+                    right = static_cast<double> (rightOut);
+                }
             }
         }
         else
         {
             mid = (left + right) * 0.5;
             side = (left - right) * 0.5;
-            if (b.mono)
+            if constexpr (! untouched)
             {
-                ch0[i] = left;
-            }
-            else
-            {
-                ch0[i] = b.forceMono ? mid : left;
-                ch1[i] = b.forceMono ? mid : right;
+                if (b.mono)
+                {
+                    ch0[i] = left;
+                }
+                else
+                {
+                    ch0[i] = b.forceMono ? mid : left;
+                    ch1[i] = b.forceMono ? mid : right;
+                }
             }
         }
 

@@ -7,8 +7,8 @@ namespace MeterEngine
 // Which signals the two needles show (the table of needle sources by view and display mode).
 enum class NeedleSource
 {
-    left,     // mono input: both needles show L
-    mid,      // single view "M" or ForceMono: both show (L + R) / 2
+    left, // mono input: both needles show L
+    mid,  // single view "M" or ForceMono: both show (L + R) / 2
     leftRight,
     midSide
 };
@@ -25,10 +25,11 @@ struct ResetRequests
 struct BlockSetup
 {
     int numSamples = 0;
-    bool mono = false;      // needles and output from channel 0 only
+    bool mono = false; // needles and output from channel 0 only
     bool dual = true;
     bool trimsActive = true;
     bool trimLOn = false, trimROn = false, linkOn = false, forceMono = false;
+    bool audioUntouched = false; // no trim applies and ForceMono is off: the audio leaves as it came
     bool isRms = false;
     bool valueFromFirstModel = true; // single view: value readout from model 0 only
     NeedleSource source = NeedleSource::leftRight;

@@ -2,7 +2,6 @@
 
 #include "engine/BlockSetup.h"
 #include "engine/Lanes.h"
-#include "engine/PeakFollower.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +20,12 @@ public:
     double needleMax[2] = {};
     Pair peakHold{}, clipPeak{}, valueMax{}, peakMax{}, valueShown{}, peakShown{};
     int32_t holdNeedleCounter = 0, peakHoldCounter = 0, clipHoldCounter = 0, readoutHoldCounter = 0;
-    PeakFollower led[2], holdNeedle[2];
+    // The LED and hold-needle followers of both channels (the single view uses lane 0).
+    struct Followers
+    {
+        Pair value{}, attack{}, release{};
+    };
+    Followers led, holdNeedle;
 
     // One sample, given the magnitudes of the needle signals a, the magnitudes the clip LED sees
     // and the needle models' levels y. raise(ch) lifts needleMax[ch] by the sample's needle
@@ -39,7 +43,7 @@ public:
         if (needleRestarts)
         {
             needleMax[0] = needleMax[1] = 0.0;
-            restart ();
+            restart();
         }
         else
         {
@@ -60,15 +64,14 @@ public:
         // LED level and hold needle.
         if constexpr (dual)
         {
-            stepFollower (holdNeedle[0], std::abs (needleMax[0]));
-            stepFollower (holdNeedle[1], std::abs (needleMax[1]));
-            stepFollower (led[0], a[0]);
-            stepFollower (led[1], a[1]);
+            holdNeedle.value = followRarelyRising (holdNeedle.value, magnitude (Pair{needleMax[0], needleMax[1]}),
+                                                   holdNeedle.attack, holdNeedle.release);
+            led.value = followRarelyRising (led.value, a, led.attack, led.release);
         }
         else
         {
-            stepFollower (holdNeedle[0], std::abs (larger (needleMax[1], needleMax[0])));
-            stepFollower (led[0], larger (a[0], a[1]));
+            stepLaneZero (holdNeedle, std::abs (larger (needleMax[1], needleMax[0])));
+            stepLaneZero (led, larger (a[0], a[1]));
         }
 
         // Clip peak.
@@ -129,7 +132,7 @@ public:
     // pending, and none past the sample at which a timed hold expires.
     int32_t plainRun (const BlockSetup& b, const ResetRequests& requests, int32_t remaining) const noexcept
     {
-        int32_t run = requests.any () ? 0 : remaining;
+        int32_t run = requests.any() ? 0 : remaining;
         if (!b.vuInf)
             run =
                 std::min ({run, std::max (0, b.vuHold - holdNeedleCounter), std::max (0, b.vuHold - peakHoldCounter)});
@@ -156,9 +159,9 @@ public:
 
 private:
     // The LED and hold-needle inputs seldom rise above their followers.
-    static forcedinline void stepFollower (PeakFollower& f, double input) noexcept
+    static forcedinline void stepLaneZero (Followers& f, double input) noexcept
     {
-        f.value = followRarelyRising (f.value, input, f.attackCoeff, f.releaseCoeff);
+        f.value[0] = followRarelyRising (f.value[0], input, f.attack[0], f.release[0]);
     }
 };
 } // namespace MeterEngine

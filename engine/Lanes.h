@@ -116,4 +116,14 @@ forcedinline double followRarelyRising (double state, double input, double attac
         return followWith (state, input, attack);
     return followWith (state, input, release);
 }
+
+// Both lanes at once: while neither input rises above its state, both take the release step; the
+// rare rise takes the full step.
+forcedinline Pair followRarelyRising (Pair state, Pair input, Pair attack, Pair release) noexcept
+{
+    const PairMask rising = input > state;
+    if (__builtin_expect ((rising[0] | rising[1]) != 0, 0))
+        return follow (state, input, attack, release);
+    return followWith (state, input, release);
+}
 } // namespace MeterEngine

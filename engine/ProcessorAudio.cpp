@@ -60,8 +60,12 @@ HeldResults heldResultsOf (const Processor& p) noexcept
         h.peakMax[ch] = p.peakReadoutMax[ch];
         h.valueShown[ch] = p.valueReadout[ch];
         h.peakShown[ch] = p.peakReadout[ch];
-        h.led[ch] = p.ledFollower[ch];
-        h.holdNeedle[ch] = p.holdNeedleFollower[ch];
+        h.led.value[ch] = p.ledFollower[ch].value;
+        h.led.attack[ch] = p.ledFollower[ch].attackCoeff;
+        h.led.release[ch] = p.ledFollower[ch].releaseCoeff;
+        h.holdNeedle.value[ch] = p.holdNeedleFollower[ch].value;
+        h.holdNeedle.attack[ch] = p.holdNeedleFollower[ch].attackCoeff;
+        h.holdNeedle.release[ch] = p.holdNeedleFollower[ch].releaseCoeff;
     }
     h.holdNeedleCounter = p.holdNeedleCounter;
     h.peakHoldCounter = p.peakHoldCounter;
@@ -86,10 +90,10 @@ void store (const HeldResults& h, Processor& p, const BlockSetup& b) noexcept
 
     for (int ch = 0; ch < (dual ? 2 : 1); ++ch)
     {
-        p.ledFollower[ch] = h.led[ch];
-        p.ledLevel[ch] = h.led[ch].value;
-        p.holdNeedleFollower[ch] = h.holdNeedle[ch];
-        p.holdNeedlePosition[ch] = h.holdNeedle[ch].value;
+        p.ledFollower[ch].value = h.led.value[ch];
+        p.ledLevel[ch] = h.led.value[ch];
+        p.holdNeedleFollower[ch].value = h.holdNeedle.value[ch];
+        p.holdNeedlePosition[ch] = h.holdNeedle.value[ch];
         p.clipPeak[ch] = h.clipPeak[ch];
         p.clipLed[ch] = h.clipPeak[ch] > b.clipGain;
         p.valueReadoutMax[ch] = h.valueMax[ch];
@@ -206,17 +210,22 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
         // Audio and needle signals. Once the trim smoothing has settled it is skipped: it cannot move.
         bool anyHuge = false;
         const bool smoothing = ! audio.settled();
-        for (int i = 0; i < len; ++i)
-        {
-            double s0, s1;
-            if (smoothing)
-                audio.template run<true> (in0, in1, i, s0, s1);
-            else
-                audio.template run<false> (in0, in1, i, s0, s1);
-            v[i] = Pair { s0, s1 };
-            a[i] = magnitude (v[i]);
-            anyHuge |= ! (a[i][0] <= maxMeterMagnitude && a[i][1] <= maxMeterMagnitude);
-        }
+        auto audioPass = [&] (auto smoothingOn, auto untouched) {
+            for (int i = 0; i < len; ++i)
+            {
+                double s0, s1;
+                audio.template run<decltype (smoothingOn)::value, decltype (untouched)::value> (in0, in1, i, s0, s1);
+                v[i] = Pair { s0, s1 };
+                a[i] = magnitude (v[i]);
+                anyHuge |= ! (a[i][0] <= maxMeterMagnitude && a[i][1] <= maxMeterMagnitude);
+            }
+        };
+        using On = std::true_type;
+        using Off = std::false_type;
+        if (smoothing)
+            b.audioUntouched ? audioPass (On {}, On {}) : audioPass (On {}, Off {});
+        else
+            b.audioUntouched ? audioPass (Off {}, On {}) : audioPass (Off {}, Off {});
         const Pair* clip = a;
         if (anyHuge)
         {
@@ -635,6 +644,7 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
     b.trimLOn = trimLdB != 0.0f;
     b.trimROn = trimRdB != 0.0f;
     b.forceMono = forceMono;
+    b.audioUntouched = ! forceMono && ! (b.trimsActive && (b.trimLOn || (dual && b.trimROn)));
 
     const int32_t soloMode = (solo == displaySoloLR || solo == displaySoloMS) ? solo : displaySoloMono;
     if (b.mono)

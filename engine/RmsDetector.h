@@ -27,8 +27,8 @@ template <typename V> class RmsDetector
 {
 public:
     RmsDetector (const RmsChannelState& first, const RmsChannelState& second, uint64_t windowLength) noexcept
-        : ch0 (first), ch1 (laneCount<V> == 2 ? second : first), values0 (first.window->data ()),
-          values1 (ch1.window->data ()), capacity (static_cast<size_t> (first.window->capacity ())),
+        : ch0 (first), ch1 (laneCount<V> == 2 ? second : first), values0 (first.window->data()),
+          values1 (ch1.window->data()), capacity (static_cast<size_t> (first.window->capacity())),
           writePos (first.window->writePos), written (first.window->writtenSinceRefill),
           length (first.window->usableLength (windowLength)), resumCount (first.window->resum.count),
           resumSum (lanes<V> (ch0.window->resum.sum, ch1.window->resum.sum)),
@@ -89,9 +89,9 @@ public:
         return smoothed = follow (smoothed, rms, attack, release);
     }
 
-    V peakValue () const noexcept { return peak; }
+    V peakValue() const noexcept { return peak; }
 
-    void store () const noexcept
+    void store() const noexcept
     {
         store (ch0, 0);
         if constexpr (laneCount<V> == 2)

@@ -282,8 +282,7 @@ BlockSetup holdsOf (int32_t vuHold, int32_t clipHold, int32_t readoutHold, bool 
 HeldResults withFollowers()
 {
     HeldResults h;
-    for (auto* f : { &h.led[0], &h.led[1], &h.holdNeedle[0], &h.holdNeedle[1] })
-        f->releaseCoeff = 0.999;
+    h.led.release = h.holdNeedle.release = Pair { 0.999, 0.999 };
     return h;
 }
 
@@ -300,10 +299,9 @@ void checkedStep (HeldResults& h, const BlockSetup& b, ResetRequests& r, double 
 std::vector<double> stateOf (const HeldResults& h)
 {
     std::vector<double> v { h.needleMax[0], h.needleMax[1] };
-    for (const Pair* pair : { &h.peakHold, &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown })
+    for (const Pair* pair : { &h.peakHold, &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown,
+                              &h.led.value, &h.holdNeedle.value })
         v.insert (v.end(), { (*pair)[0], (*pair)[1] });
-    for (const auto* f : { &h.led[0], &h.led[1], &h.holdNeedle[0], &h.holdNeedle[1] })
-        v.push_back (f->value);
     for (int32_t c : { h.holdNeedleCounter, h.peakHoldCounter, h.clipHoldCounter, h.readoutHoldCounter })
         v.push_back (c);
     return v;
@@ -388,9 +386,9 @@ TEST (HeldResultsSteps, SingleViewTakesBothNeedlesIntoIndexZeroOnly)
     EXPECT_EQ (h.clipPeak[0], 0.7);
     EXPECT_EQ (h.peakMax[0], 1.4);
     EXPECT_EQ (h.valueMax[0], 0.6); // the larger model level
-    EXPECT_EQ (h.led[0].value, 0.7);
-    EXPECT_EQ (h.holdNeedle[0].value, 0.6);
-    for (double untouched : { h.clipPeak[1], h.peakMax[1], h.valueMax[1], h.led[1].value, h.holdNeedle[1].value })
+    EXPECT_EQ (h.led.value[0], 0.7);
+    EXPECT_EQ (h.holdNeedle.value[0], 0.6);
+    for (double untouched : { h.clipPeak[1], h.peakMax[1], h.valueMax[1], h.led.value[1], h.holdNeedle.value[1] })
         EXPECT_EQ (untouched, 0.0);
     EXPECT_EQ (h.peakHold[1], 0.7); // the peak hold is per needle in both views
 }

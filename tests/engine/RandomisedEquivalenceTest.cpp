@@ -22,9 +22,9 @@ public:
 
     double uniform (double low, double high)
     {
-        return low + (high - low) * static_cast<double> (engine () >> 11) * 0x1.0p-53;
+        return low + (high - low) * static_cast<double> (engine() >> 11) * 0x1.0p-53;
     }
-    int below (int n) { return static_cast<int> (engine () % static_cast<uint64_t> (n)); }
+    int below (int n) { return static_cast<int> (engine() % static_cast<uint64_t> (n)); }
     bool chance (double p) { return uniform (0.0, 1.0) < p; }
     template <typename T, size_t n> T pick (const T (&items)[n]) { return items[below (static_cast<int> (n))]; }
 
@@ -93,10 +93,10 @@ template <typename Sample> void fillBlock (Dice& d, juce::AudioBuffer<Sample>& b
     const double amplitude = std::pow (10.0, d.uniform (-4.0, 0.3));
     const double frequency = d.uniform (0.0001, 0.3);
     const double slope = d.uniform (-0.001, 0.001);
-    for (int ch = 0; ch < buffer.getNumChannels (); ++ch)
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
         const double channelGain = ch == 0 ? 1.0 : d.uniform (0.0, 1.5);
-        for (int i = 0; i < buffer.getNumSamples (); ++i)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             const double t = static_cast<double> (phase + static_cast<uint64_t> (i));
             double v = 0.0;
@@ -124,16 +124,16 @@ template <typename Sample> void fillBlock (Dice& d, juce::AudioBuffer<Sample>& b
             buffer.setSample (ch, i, static_cast<Sample> (v * channelGain));
         }
     }
-    phase += static_cast<uint64_t> (buffer.getNumSamples ());
-    if (buffer.getNumSamples () > 0 && d.chance (0.02))
+    phase += static_cast<uint64_t> (buffer.getNumSamples());
+    if (buffer.getNumSamples() > 0 && d.chance (0.02))
     {
-        const double bad[] = {std::numeric_limits<double>::quiet_NaN (),
-                              std::numeric_limits<double>::infinity (),
-                              -std::numeric_limits<double>::infinity (),
+        const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
                               1.0e35,
                               -3.0e38,
                               1.0e300};
-        buffer.setSample (d.below (buffer.getNumChannels ()), d.below (buffer.getNumSamples ()),
+        buffer.setSample (d.below (buffer.getNumChannels()), d.below (buffer.getNumSamples()),
                           static_cast<Sample> (d.pick (bad)));
     }
 }
@@ -189,9 +189,9 @@ template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
             const bool hold = d.chance (0.5), clip = d.chance (0.5), readouts = d.chance (0.5);
             for (auto* p : both)
             {
-                p->resetHoldNeedle = p->resetHoldNeedle.load () || hold;
-                p->resetClipLed = p->resetClipLed.load () || clip;
-                p->resetReadouts = p->resetReadouts.load () || readouts;
+                p->resetHoldNeedle = p->resetHoldNeedle.load() || hold;
+                p->resetClipLed = p->resetClipLed.load() || clip;
+                p->resetReadouts = p->resetReadouts.load() || readouts;
             }
             story << "; [" << block << "] requests";
         }
@@ -242,15 +242,15 @@ template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
         reference.processBlockPerSampleLaw (bufferReference);
 
         const auto difference = ResultSnapshot (fast).firstDifference (ResultSnapshot (reference));
-        ASSERT_TRUE (difference.empty ())
-            << story.str () << "\nblock " << block << " of " << size << " samples: " << difference;
+        ASSERT_TRUE (difference.empty())
+            << story.str() << "\nblock " << block << " of " << size << " samples: " << difference;
         for (int ch = 0; ch < channels; ++ch)
         {
             const std::vector<Sample> a (bufferFast.getReadPointer (ch), bufferFast.getReadPointer (ch) + size);
             const std::vector<Sample> b (bufferReference.getReadPointer (ch),
                                          bufferReference.getReadPointer (ch) + size);
             ASSERT_EQ (firstDifferentSample (a, b), -1)
-                << story.str () << "\nblock " << block << ", output channel " << ch;
+                << story.str() << "\nblock " << block << ", output channel " << ch;
         }
     }
 }
@@ -259,10 +259,10 @@ template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
 class ScopedHiddenParamsSwitch
 {
 public:
-    explicit ScopedHiddenParamsSwitch (GlobalSettings& s) : settings (s), before (s.disableParamsIfHiddenOnGUI.load ())
+    explicit ScopedHiddenParamsSwitch (GlobalSettings& s) : settings (s), before (s.disableParamsIfHiddenOnGUI.load())
     {
     }
-    ~ScopedHiddenParamsSwitch () { settings.disableParamsIfHiddenOnGUI = before; }
+    ~ScopedHiddenParamsSwitch() { settings.disableParamsIfHiddenOnGUI = before; }
     ScopedHiddenParamsSwitch (const ScopedHiddenParamsSwitch&) = delete;
     ScopedHiddenParamsSwitch& operator= (const ScopedHiddenParamsSwitch&) = delete;
 
@@ -288,7 +288,7 @@ TEST (BlockEquivalence, RandomSettingsRatesAndBlockSizesGiveIdenticalResults)
             runTrial<float> (seed, 1600);
         else
             runTrial<double> (seed, 1600);
-        if (HasFatalFailure ())
+        if (HasFatalFailure())
             return;
     }
 }

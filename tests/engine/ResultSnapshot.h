@@ -24,14 +24,14 @@ public:
         channels.reserve (96);
         for (int ch = 0; ch < 2; ++ch)
         {
-            add ("needlePosition", ch, p.needlePosition[ch].load ());
-            add ("valueReadout", ch, p.valueReadout[ch].load ());
-            add ("holdNeedlePosition", ch, p.holdNeedlePosition[ch].load ());
-            add ("peakHold", ch, p.peakHold[ch].load ());
-            add ("ledLevel", ch, p.ledLevel[ch].load ());
-            add ("auxPeak", ch, p.auxPeak[ch].load ());
-            add ("peakReadout", ch, p.peakReadout[ch].load ());
-            add ("clipLed", ch, p.clipLed[ch].load () ? 1.0 : 0.0);
+            add ("needlePosition", ch, p.needlePosition[ch].load());
+            add ("valueReadout", ch, p.valueReadout[ch].load());
+            add ("holdNeedlePosition", ch, p.holdNeedlePosition[ch].load());
+            add ("peakHold", ch, p.peakHold[ch].load());
+            add ("ledLevel", ch, p.ledLevel[ch].load());
+            add ("auxPeak", ch, p.auxPeak[ch].load());
+            add ("peakReadout", ch, p.peakReadout[ch].load());
+            add ("clipLed", ch, p.clipLed[ch].load() ? 1.0 : 0.0);
             add ("needleMax", ch, p.needleMax[ch]);
             add ("valueReadoutMax", ch, p.valueReadoutMax[ch]);
             add ("peakReadoutMax", ch, p.peakReadoutMax[ch]);
@@ -56,22 +56,22 @@ public:
         add ("peakHoldCounter", 0, p.peakHoldCounter);
         add ("clipHoldCounter", 0, p.clipHoldCounter);
         add ("readoutHoldCounter", 0, p.readoutHoldCounter);
-        add ("resetHoldNeedle", 0, p.resetHoldNeedle.load () ? 1.0 : 0.0);
-        add ("resetClipLed", 0, p.resetClipLed.load () ? 1.0 : 0.0);
-        add ("resetReadouts", 0, p.resetReadouts.load () ? 1.0 : 0.0);
+        add ("resetHoldNeedle", 0, p.resetHoldNeedle.load() ? 1.0 : 0.0);
+        add ("resetClipLed", 0, p.resetClipLed.load() ? 1.0 : 0.0);
+        add ("resetReadouts", 0, p.resetReadouts.load() ? 1.0 : 0.0);
         add ("smoothedGainL", 0, p.smoothedGainL);
         add ("smoothedGainR", 0, p.smoothedGainR);
         add ("lastWindowLength", 0, static_cast<double> (p.lastWindowLength));
-        add ("ShowDualMeters", 0, p.settingParams[Setting::ShowDualMeters]->value.load ());
-        add ("TrimR", 0, p.trimR->get ());
+        add ("ShowDualMeters", 0, p.settingParams[Setting::ShowDualMeters]->value.load());
+        add ("TrimR", 0, p.trimR->get());
     }
 
     // The name of the first field that differs, or an empty string.
     std::string firstDifference (const ResultSnapshot& other) const
     {
-        if (bits.size () != other.bits.size ())
+        if (bits.size() != other.bits.size())
             return "field count";
-        for (size_t i = 0; i < bits.size (); ++i)
+        for (size_t i = 0; i < bits.size(); ++i)
             if (bits[i] != other.bits[i])
                 return std::string (names[i]) + " [" + std::to_string (channels[i]) +
                        "]: " + std::to_string (values[i]) + " vs " + std::to_string (other.values[i]);
@@ -98,9 +98,9 @@ private:
 // Bitwise comparison of two sample streams; the index of the first difference, or -1.
 template <typename Sample> long firstDifferentSample (const std::vector<Sample>& a, const std::vector<Sample>& b)
 {
-    if (a.size () != b.size ())
+    if (a.size() != b.size())
         return 0;
-    for (size_t i = 0; i < a.size (); ++i)
+    for (size_t i = 0; i < a.size(); ++i)
         if (std::memcmp (&a[i], &b[i], sizeof (Sample)) != 0)
             return static_cast<long> (i);
     return -1;
