@@ -5,10 +5,7 @@
 
 #include <type_traits>
 
-// Internal to the meter engine's audio block (engine/ProcessorAudio.cpp), hence the unnamed namespace:
-// internal linkage, as when this code lived in that file, keeps the block's inlining as it was.
-
-namespace
+namespace MeterEngine
 {
 // Audio part of one sample: trims with the smoothed gains, the output (summed with ForceMono)
 // and the two needle signals.
@@ -109,4 +106,4 @@ struct AudioStep
         p.smoothedGainR = smoothedR;
     }
 };
-} // namespace
+} // namespace MeterEngine

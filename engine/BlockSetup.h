@@ -2,10 +2,7 @@
 
 #include <cstdint>
 
-// Internal to the meter engine's audio block (engine/ProcessorAudio.cpp), hence the unnamed namespace:
-// internal linkage, as when this code lived in that file, keeps the block's inlining as it was.
-
-namespace
+namespace MeterEngine
 {
 // Which signals the two needles show (the table of needle sources by view and display mode).
 enum class NeedleSource
@@ -14,6 +11,14 @@ enum class NeedleSource
     mid,      // single view "M" or ForceMono: both show (L + R) / 2
     leftRight,
     midSide
+};
+
+// The reset requests as one block takes them; each is cleared by the sample that acts on it.
+struct ResetRequests
+{
+    bool hold = false, clip = false, readouts = false;
+
+    bool any() const noexcept { return hold || clip || readouts; }
 };
 
 // Everything the per-sample loop needs that is fixed for the block.
@@ -32,6 +37,5 @@ struct BlockSetup
     int32_t vuHold = 0, clipHold = 0, readoutHold = 0;
     bool vuInf = false, clipInf = false, readoutInf = false;
     uint64_t windowLength = 0;
-    bool resetHold = false, resetClip = false, resetReadout = false;
 };
-} // namespace
+} // namespace MeterEngine

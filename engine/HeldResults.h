@@ -1,152 +1,101 @@
 #pragma once
 
 #include "engine/BlockSetup.h"
-#include "engine/Larger.h"
+#include "engine/Lanes.h"
 #include "engine/PeakFollower.h"
-#include "engine/Processor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-// Internal to the meter engine's audio block (engine/ProcessorAudio.cpp), hence the unnamed namespace:
-// internal linkage, as when this code lived in that file, keeps the block's inlining as it was.
-
-namespace
+namespace MeterEngine
 {
-// The results of the block, held in locals and written back once at the end.
-struct HeldResults
+// The meter results beside the needles, sample by sample: the needle maximum behind the hold
+// needle, the held sample peak, the LED level and held clip peak, and the two readouts, each held
+// for its time or, with its infinite switch, until a reset request. In the dual view every result
+// is per channel; in the single view the LED, clip and readout results of both needles go to
+// index 0 and index 1 keeps its last values. Lane 0 of each Pair is channel 0.
+class HeldResults
 {
-    double needleMax[2], peakHold[2], clipPeak[2], valueMax[2], peakMax[2], valueShown[2], peakShown[2];
-    double position[2];
-    int32_t holdNeedleCounter, peakHoldCounter, clipHoldCounter, readoutHoldCounter;
-    PeakFollower led[2], holdNeedle[2], auxPeak[2];
+public:
+    double needleMax[2] = {};
+    Pair peakHold{}, clipPeak{}, valueMax{}, peakMax{}, valueShown{}, peakShown{};
+    int32_t holdNeedleCounter = 0, peakHoldCounter = 0, clipHoldCounter = 0, readoutHoldCounter = 0;
+    PeakFollower led[2], holdNeedle[2];
 
-    explicit HeldResults (const Processor& p) noexcept
+    // One sample, given the magnitudes of the needle signals a, the magnitudes the clip LED sees
+    // and the needle models' levels y. raise(ch) lifts needleMax[ch] by the sample's needle
+    // position; restart() is told when the needle maxima restart from 0.
+    //
+    // With mayRestart false the caller guarantees that no request is pending and no hold expires
+    // at this sample (see plainRun); the counters are then left to advanceCounters.
+    template <bool dual, bool mayRestart, typename Raise, typename Restart>
+    forcedinline void step (const BlockSetup& b, ResetRequests& requests, Pair a, Pair clip, Pair y, Raise&& raise,
+                            Restart&& restart) noexcept
     {
-        for (int ch = 0; ch < 2; ++ch)
+        // Hold needle and peak hold, both views. A request restarts both, in timed and infinite hold.
+        const bool needleRestarts = mayRestart && (requests.hold || (!b.vuInf && holdNeedleCounter >= b.vuHold));
+        const bool peakRestarts = mayRestart && (requests.hold || (!b.vuInf && peakHoldCounter >= b.vuHold));
+        if (needleRestarts)
         {
-            needleMax[ch] = p.needleMax[ch];
-            peakHold[ch] = p.peakHold[ch];
-            clipPeak[ch] = p.clipPeak[ch];
-            valueMax[ch] = p.valueReadoutMax[ch];
-            peakMax[ch] = p.peakReadoutMax[ch];
-            valueShown[ch] = p.valueReadout[ch];
-            peakShown[ch] = p.peakReadout[ch];
-            position[ch] = p.needlePosition[ch];
-            led[ch] = p.ledFollower[ch];
-            holdNeedle[ch] = p.holdNeedleFollower[ch];
-            auxPeak[ch] = p.auxPeakFollower[ch];
-        }
-        holdNeedleCounter = p.holdNeedleCounter;
-        peakHoldCounter = p.peakHoldCounter;
-        clipHoldCounter = p.clipHoldCounter;
-        readoutHoldCounter = p.readoutHoldCounter;
-    }
-
-    // Hold needle and peak hold of one sample (both views). raise(ch) lifts needleMax[ch] by the
-    // sample's needle position; restart(ch) is told when needleMax[ch] restarts from 0.
-    template <typename Raise, typename Restart>
-    void holdStep (const BlockSetup& b, bool& resetHold, double a0, double a1, Raise&& raise, Restart&& restart) noexcept
-    {
-        if (b.vuInf)
-        {
-            if (resetHold)
-            {
-                needleMax[0] = needleMax[1] = 0.0;
-                restart();
-                peakHold[0] = a0;
-                peakHold[1] = a1;
-            }
-            else
-            {
-                raise (0);
-                raise (1);
-                peakHold[0] = larger (a0, peakHold[0]);
-                peakHold[1] = larger (a1, peakHold[1]);
-            }
+            needleMax[0] = needleMax[1] = 0.0;
+            restart ();
         }
         else
         {
-            if (holdNeedleCounter >= b.vuHold || resetHold)
-            {
-                needleMax[0] = needleMax[1] = 0.0;
-                restart();
-                holdNeedleCounter = 0;
-            }
-            else
-            {
-                raise (0);
-                raise (1);
-                ++holdNeedleCounter;
-            }
-            if (peakHoldCounter >= b.vuHold || resetHold)
-            {
-                peakHold[0] = a0;
-                peakHold[1] = a1;
-                peakHoldCounter = 0;
-            }
-            else
-            {
-                peakHold[0] = larger (a0, peakHold[0]);
-                peakHold[1] = larger (a1, peakHold[1]);
-                ++peakHoldCounter;
-            }
+            raise (0);
+            raise (1);
         }
-        resetHold = false;
-    }
+        peakHold = peakRestarts ? a : larger (a, peakHold);
+        if constexpr (mayRestart)
+        {
+            if (!b.vuInf)
+            {
+                holdNeedleCounter = needleRestarts ? 0 : holdNeedleCounter + 1;
+                peakHoldCounter = peakRestarts ? 0 : peakHoldCounter + 1;
+            }
+            requests.hold = false;
+        }
 
-    // LED, clip and readouts of one sample: per channel in the dual view, on index 0 in the single view.
-    template <bool dual>
-    void meterStep (const BlockSetup& b, bool& resetClip, bool& resetReadout, double a0, double a1, double clip0,
-                    double clip1, double y0, double y1) noexcept
-    {
-        constexpr int channels = dual ? 2 : 1;
-        double ledInput[2], clipInput[2], peakInput[2], valueInput[2];
+        // LED level and hold needle.
         if constexpr (dual)
         {
-            ledInput[0] = a0;
-            ledInput[1] = a1;
-            clipInput[0] = clip0;
-            clipInput[1] = clip1;
-            peakInput[0] = b.peakScale * a0;
-            peakInput[1] = b.peakScale * a1;
-            valueInput[0] = y0;
-            valueInput[1] = y1;
-            holdNeedle[0].step (std::abs (needleMax[0]));
-            holdNeedle[1].step (std::abs (needleMax[1]));
+            stepFollower (holdNeedle[0], std::abs (needleMax[0]));
+            stepFollower (holdNeedle[1], std::abs (needleMax[1]));
+            stepFollower (led[0], a[0]);
+            stepFollower (led[1], a[1]);
         }
         else
         {
-            ledInput[0] = larger (a0, a1);
-            clipInput[0] = larger (clip0, clip1);
-            peakInput[0] = larger (b.peakScale * a0, b.peakScale * a1);
-            valueInput[0] = b.valueFromFirstModel ? y0 : larger (y1, y0);
-            holdNeedle[0].step (std::abs (larger (needleMax[1], needleMax[0])));
+            stepFollower (holdNeedle[0], std::abs (larger (needleMax[1], needleMax[0])));
+            stepFollower (led[0], larger (a[0], a[1]));
         }
-        for (int ch = 0; ch < channels; ++ch)
-            led[ch].step (ledInput[ch]);
 
-        if (resetClip || (! b.clipInf && clipHoldCounter >= b.clipHold))
+        // Clip peak.
+        const bool clipRestarts = mayRestart && (requests.clip || (!b.clipInf && clipHoldCounter >= b.clipHold));
+        if constexpr (dual)
         {
-            for (int ch = 0; ch < channels; ++ch)
-                clipPeak[ch] = clipInput[ch];
-            if (! b.clipInf)
-                clipHoldCounter = 0;
-            resetClip = false;
+            clipPeak = clipRestarts ? clip : larger (clip, clipPeak);
         }
         else
         {
-            for (int ch = 0; ch < channels; ++ch)
-                clipPeak[ch] = larger (clipInput[ch], clipPeak[ch]);
-            if (! b.clipInf)
-                ++clipHoldCounter;
+            const double c = larger (clip[0], clip[1]);
+            clipPeak[0] = clipRestarts ? c : larger (c, clipPeak[0]);
+        }
+        if constexpr (mayRestart)
+        {
+            if (!b.clipInf)
+                clipHoldCounter = clipRestarts ? 0 : clipHoldCounter + 1;
+            requests.clip = false;
         }
 
-        if (resetReadout || (! b.readoutInf && readoutHoldCounter >= b.readoutHold))
+        // Readouts. Timed: the maxima restart and the shown values take them at the next sample.
+        // Infinite: the shown values clear at once.
+        const bool readoutsRestart =
+            mayRestart && (requests.readouts || (!b.readoutInf && readoutHoldCounter >= b.readoutHold));
+        if (readoutsRestart)
         {
-            // Timed: the maxima restart and the shown values take them at the next sample.
-            // Infinite: the shown values clear at once.
-            for (int ch = 0; ch < channels; ++ch)
+            for (int ch = 0; ch < (dual ? 2 : 1); ++ch)
             {
                 valueMax[ch] = 0.0;
                 peakMax[ch] = 0.0;
@@ -156,56 +105,60 @@ struct HeldResults
                     peakShown[ch] = 0.0;
                 }
             }
-            if (! b.readoutInf)
-                readoutHoldCounter = 0;
-            resetReadout = false;
+        }
+        else if constexpr (dual)
+        {
+            const Pair scale = {b.peakScale, b.peakScale};
+            peakShown = peakMax = larger (peakMax, scale * a);
+            valueShown = valueMax = larger (valueMax, y);
         }
         else
         {
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                peakMax[ch] = larger (peakMax[ch], peakInput[ch]);
-                peakShown[ch] = peakMax[ch];
-                valueMax[ch] = larger (valueMax[ch], valueInput[ch]);
-                valueShown[ch] = valueMax[ch];
-            }
-            if (! b.readoutInf)
-                ++readoutHoldCounter;
+            peakShown[0] = peakMax[0] = larger (peakMax[0], larger (b.peakScale * a[0], b.peakScale * a[1]));
+            valueShown[0] = valueMax[0] = larger (valueMax[0], b.valueFromFirstModel ? y[0] : larger (y[1], y[0]));
+        }
+        if constexpr (mayRestart)
+        {
+            if (!b.readoutInf)
+                readoutHoldCounter = readoutsRestart ? 0 : readoutHoldCounter + 1;
+            requests.readouts = false;
         }
     }
 
-    template <bool dual>
-    void storeTo (Processor& p, const BlockSetup& b, bool rms) const noexcept
+    // How many of the next `remaining` samples can run as plain steps: none while a request is
+    // pending, and none past the sample at which a timed hold expires.
+    int32_t plainRun (const BlockSetup& b, const ResetRequests& requests, int32_t remaining) const noexcept
     {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            p.needlePosition[ch] = position[ch];
-            p.needleMax[ch] = needleMax[ch];
-            p.peakHold[ch] = peakHold[ch];
-            if (rms)
-            {
-                p.auxPeakFollower[ch] = auxPeak[ch];
-                p.auxPeak[ch] = auxPeak[ch].value;
-            }
-        }
-        p.holdNeedleCounter = holdNeedleCounter;
-        p.peakHoldCounter = peakHoldCounter;
-        p.clipHoldCounter = clipHoldCounter;
-        p.readoutHoldCounter = readoutHoldCounter;
+        int32_t run = requests.any () ? 0 : remaining;
+        if (!b.vuInf)
+            run =
+                std::min ({run, std::max (0, b.vuHold - holdNeedleCounter), std::max (0, b.vuHold - peakHoldCounter)});
+        if (!b.clipInf)
+            run = std::min (run, std::max (0, b.clipHold - clipHoldCounter));
+        if (!b.readoutInf)
+            run = std::min (run, std::max (0, b.readoutHold - readoutHoldCounter));
+        return run;
+    }
 
-        for (int ch = 0; ch < (dual ? 2 : 1); ++ch)
+    // The counters after `run` plain steps.
+    void advanceCounters (const BlockSetup& b, int32_t run) noexcept
+    {
+        if (!b.vuInf)
         {
-            p.ledFollower[ch] = led[ch];
-            p.ledLevel[ch] = led[ch].value;
-            p.holdNeedleFollower[ch] = holdNeedle[ch];
-            p.holdNeedlePosition[ch] = holdNeedle[ch].value;
-            p.clipPeak[ch] = clipPeak[ch];
-            p.clipLed[ch] = clipPeak[ch] > b.clipGain;
-            p.valueReadoutMax[ch] = valueMax[ch];
-            p.valueReadout[ch] = valueShown[ch];
-            p.peakReadoutMax[ch] = peakMax[ch];
-            p.peakReadout[ch] = peakShown[ch];
+            holdNeedleCounter += run;
+            peakHoldCounter += run;
         }
+        if (!b.clipInf)
+            clipHoldCounter += run;
+        if (!b.readoutInf)
+            readoutHoldCounter += run;
+    }
+
+private:
+    // The LED and hold-needle inputs seldom rise above their followers.
+    static forcedinline void stepFollower (PeakFollower& f, double input) noexcept
+    {
+        f.value = followRarelyRising (f.value, input, f.attackCoeff, f.releaseCoeff);
     }
 };
-} // namespace
+} // namespace MeterEngine

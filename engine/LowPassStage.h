@@ -17,15 +17,23 @@ struct LowPassStage
     // New coefficients; the filter state is kept.
     void design (double frequencyHz, double sampleRate, double q) noexcept;
 
+    // One filter step on any lane type (a double, or both channels' stages side by side). The
+    // order of the terms is part of the result.
+    template <typename V> static V step (V b0, V b1, V b2, V a1, V a2, V& x1, V& x2, V& y1, V& y2, V x) noexcept
+    {
+        const V y = b1 * x1 + b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
     double process (double x) noexcept
     {
         auto& s = state[0];
-        const double y = b1 * s.x1 + b0 * x + b2 * s.x2 - a1 * s.y1 - a2 * s.y2;
-        s.x2 = s.x1;
-        s.x1 = x;
+        const double y = step (b0, b1, b2, a1, a2, s.x1, s.x2, s.y1, s.y2, x);
         s.x0 = x;
-        s.y2 = s.y1;
-        s.y1 = y;
         s.y0 = y;
         return y;
     }

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-// Internal to the meter engine's audio block (engine/ProcessorAudio.cpp), hence the unnamed namespace:
-// internal linkage, as when this code lived in that file, keeps the block's inlining as it was.
-
-namespace
+namespace MeterEngine
 {
 // Needle signals beyond this (about +600 dBFS) are clamped so that no filter, square or sum can
 // overflow; non-finite ones are taken as 0 by the meter. Real audio never comes near it.
@@ -27,4 +24,4 @@ struct MeterSample
         }
     }
 };
-} // namespace
+} // namespace MeterEngine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Lanes.h"
+
 // A one-pole level follower with separate rise and fall coefficients. One step moves `value`
 // towards the input m: value = (value - m) * c + m, where c is the attack coefficient while m lies
 // above value and the release coefficient otherwise. A coefficient of 0 follows instantly.
@@ -11,8 +13,7 @@ struct PeakFollower
 
     double step (double m) noexcept
     {
-        const double c = m > value ? attackCoeff : releaseCoeff;
-        value = (value - m) * c + m;
+        value = MeterEngine::follow (value, m, attackCoeff, releaseCoeff);
         return value;
     }
 };

@@ -1,15 +1,13 @@
 #include "engine/Processor.h"
 
 #include "engine/AudioStep.h"
-#include "engine/BallisticsKind.h"
-#include "engine/BallisticsPair.h"
 #include "engine/BlockSetup.h"
 #include "engine/HeldResults.h"
 #include "engine/HostParameters.h"
-#include "engine/Larger.h"
+#include "engine/Lanes.h"
 #include "engine/MeterSample.h"
-#include "engine/RmsChannel.h"
-#include "engine/RmsPair.h"
+#include "engine/NeedleBallistics.h"
+#include "engine/RmsDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +15,8 @@
 
 // The meter engine's audio block: trims on the passing audio, needle ballistics, RMS detector and
 // the held results (hold needle, peak hold, clip LED, readouts) that the GUI polls.
+
+using namespace MeterEngine;
 
 namespace
 {
@@ -43,27 +43,73 @@ double timeConstantCoefficient (double samples) noexcept
     return samples > 0.0 ? std::exp (-1.0 / samples) : 0.0;
 }
 
-// A follower step for inputs that seldom rise above the follower (peaks against a slow release):
-// as a predicted branch, its loop-carried chain is shorter than with a select.
-forcedinline void stepRarelyRising (PeakFollower& f, double m) noexcept
+RmsChannelState rmsChannel (Processor& p, int ch) noexcept
 {
-    if (__builtin_expect (m > f.value, 0))
-        f.value = (f.value - m) * f.attackCoeff + m;
-    else
-        f.value = (f.value - m) * f.releaseCoeff + m;
+    return { &p.rmsWindows[ch], &p.rmsSum[ch], &p.rmsSmoother[ch], &p.auxPeakFollower[ch] };
+}
+
+HeldResults heldResultsOf (const Processor& p) noexcept
+{
+    HeldResults h;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        h.needleMax[ch] = p.needleMax[ch];
+        h.peakHold[ch] = p.peakHold[ch];
+        h.clipPeak[ch] = p.clipPeak[ch];
+        h.valueMax[ch] = p.valueReadoutMax[ch];
+        h.peakMax[ch] = p.peakReadoutMax[ch];
+        h.valueShown[ch] = p.valueReadout[ch];
+        h.peakShown[ch] = p.peakReadout[ch];
+        h.led[ch] = p.ledFollower[ch];
+        h.holdNeedle[ch] = p.holdNeedleFollower[ch];
+    }
+    h.holdNeedleCounter = p.holdNeedleCounter;
+    h.peakHoldCounter = p.peakHoldCounter;
+    h.clipHoldCounter = p.clipHoldCounter;
+    h.readoutHoldCounter = p.readoutHoldCounter;
+    return h;
+}
+
+// Back into the processor; the single view writes the LED, clip and readout results of index 0 only.
+template <bool dual>
+void store (const HeldResults& h, Processor& p, const BlockSetup& b) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        p.needleMax[ch] = h.needleMax[ch];
+        p.peakHold[ch] = h.peakHold[ch];
+    }
+    p.holdNeedleCounter = h.holdNeedleCounter;
+    p.peakHoldCounter = h.peakHoldCounter;
+    p.clipHoldCounter = h.clipHoldCounter;
+    p.readoutHoldCounter = h.readoutHoldCounter;
+
+    for (int ch = 0; ch < (dual ? 2 : 1); ++ch)
+    {
+        p.ledFollower[ch] = h.led[ch];
+        p.ledLevel[ch] = h.led[ch].value;
+        p.holdNeedleFollower[ch] = h.holdNeedle[ch];
+        p.holdNeedlePosition[ch] = h.holdNeedle[ch].value;
+        p.clipPeak[ch] = h.clipPeak[ch];
+        p.clipLed[ch] = h.clipPeak[ch] > b.clipGain;
+        p.valueReadoutMax[ch] = h.valueMax[ch];
+        p.valueReadout[ch] = h.valueShown[ch];
+        p.peakReadoutMax[ch] = h.peakMax[ch];
+        p.peakReadout[ch] = h.peakShown[ch];
+    }
 }
 
 //==============================================================================
 // The straightforward form: every sample runs the needle models and the scale laws in full.
 template <typename Sample, bool dual>
-void runReference (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
+void runReference (Processor& p, const BlockSetup& b, ResetRequests requests, Sample* ch0, Sample* ch1)
 {
     VuNeedleModel model0 = p.needleModels[0], model1 = p.needleModels[1];
     AudioStep<Sample> audio (p, b);
-    HeldResults h (p);
-    RmsChannel rms0 (p.rmsWindows[0], p.rmsSum[0], p.rmsSmoother[0], b.windowLength);
-    RmsChannel rms1 (p.rmsWindows[1], p.rmsSum[1], p.rmsSmoother[1], b.windowLength);
-    bool resetHold = b.resetHold, resetClip = b.resetClip, resetReadout = b.resetReadout;
+    HeldResults h = heldResultsOf (p);
+    RmsDetector<double> rms0 (rmsChannel (p, 0), rmsChannel (p, 0), b.windowLength);
+    RmsDetector<double> rms1 (rmsChannel (p, 1), rmsChannel (p, 1), b.windowLength);
+    double position[2] = { p.needlePosition[0], p.needlePosition[1] };
 
     for (int i = 0; i < b.numSamples; ++i)
     {
@@ -74,57 +120,58 @@ void runReference (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
         double in0 = m0.value, in1 = m1.value;
         if (b.isRms)
         {
-            in0 = rms0.run (m0.value);
-            in1 = rms1.run (m1.value);
-            h.auxPeak[0].step (m0.magnitude);
-            h.auxPeak[1].step (m1.magnitude);
+            in0 = rms0.run (m0.value, m0.magnitude);
+            in1 = rms1.run (m1.value, m1.magnitude);
         }
 
-        h.position[0] = model0.process (b.calibration * in0);
-        h.position[1] = b.mono ? h.position[0] : model1.process (b.calibration * in1);
+        position[0] = model0.process (b.calibration * in0);
+        position[1] = b.mono ? position[0] : model1.process (b.calibration * in1);
         const double y0 = model0.level, y1 = b.mono ? y0 : model1.level;
 
-        h.holdStep (
-            b, resetHold, m0.magnitude, m1.magnitude,
-            [&] (int ch) { h.needleMax[ch] = larger (h.position[ch], h.needleMax[ch]); }, [] {});
-        h.template meterStep<dual> (b, resetClip, resetReadout, m0.magnitude, m1.magnitude, m0.clipMagnitude,
-                                    m1.clipMagnitude, y0, y1);
+        h.template step<dual, true> (
+            b, requests, Pair { m0.magnitude, m1.magnitude }, Pair { m0.clipMagnitude, m1.clipMagnitude }, Pair { y0, y1 },
+            [&] (int ch) { h.needleMax[ch] = larger (position[ch], h.needleMax[ch]); }, [] {});
     }
 
     p.needleModels[0] = model0;
     if (! b.mono)
         p.needleModels[1] = model1;
     audio.storeTo (p);
-    h.template storeTo<dual> (p, b, b.isRms);
+    store<dual> (h, p, b);
+    for (int ch = 0; ch < 2; ++ch)
+        p.needlePosition[ch] = position[ch];
     if (b.isRms)
     {
-        rms0.storeTo (p.rmsSum[0], p.rmsSmoother[0]);
-        rms1.storeTo (p.rmsSum[1], p.rmsSmoother[1]);
+        rms0.store();
+        rms1.store();
+        for (int ch = 0; ch < 2; ++ch)
+            p.auxPeak[ch] = p.auxPeakFollower[ch].value;
     }
     for (auto& gate : p.needleMaxGates)
         gate = {};
 }
 
 //==============================================================================
-// The block as it runs: in chunks, pass by pass (audio, RMS detector, needle ballistics, results),
-// so that each pass keeps its state in registers. The scale law is only evaluated where a level
-// can raise needleMax, and the results run sample by sample only where a hold restarts.
+// The block as it runs: in chunks, pass by pass (audio, then RMS detector, needle ballistics and
+// results together), so that each pass keeps its state in registers. The scale law is only
+// evaluated where a level can raise needleMax, and the results take the restart checks only at the
+// samples where something can restart.
 constexpr int chunkSize = 128;
 
-template <typename Sample, Kind kind, bool dual>
-void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
+// V: a double with one input channel (only needle model 0 runs), a Pair for both needles.
+template <typename Sample, Kind kind, bool dual, typename V>
+void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample* ch0, Sample* ch1)
 {
+    constexpr bool mono = laneCount<V> == 1;
     auto& model0 = p.needleModels[0];
     auto& model1 = p.needleModels[1];
-    const bool mono = b.mono;
-    BallisticsPair<kind> both (model0, model1);
+    NeedleBallistics<kind, V> needles (model0, mono ? model0 : model1);
     const bool modeChange0 = model0.mode != model0.lastMode;
     const bool modeChange1 = ! mono && model1.mode != model1.lastMode;
 
     AudioStep<Sample> audio (p, b);
-    HeldResults h (p);
-    RmsPair rms (p, b.windowLength);
-    bool resetHold = b.resetHold, resetClip = b.resetClip, resetReadout = b.resetReadout;
+    HeldResults h = heldResultsOf (p);
+    RmsDetector<Pair> rms (rmsChannel (p, 0), rmsChannel (p, 1), b.windowLength);
 
     double gate[2];
     for (int ch = 0; ch < 2; ++ch)
@@ -135,20 +182,19 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
         gate[ch] = valid ? g.level : noGate;
     }
     const int32_t law = model0.mode, top = model0.rmsTopOffset;
-    auto raise = [&] (int ch, double level) {
+    // needleMax takes the position of a level only where the level's key passes the gate.
+    auto raiseGated = [law, top] (double& needleMax, double& gateLevel, double level) {
         const double key = lawKey<kind> (level);
-        if (key > gate[ch])
+        if (key > gateLevel)
         {
-            h.needleMax[ch] = larger (VuNeedleModel::positionFor (law, top, level), h.needleMax[ch]);
-            gate[ch] = larger (gate[ch], gateBelow<kind> (key));
+            needleMax = larger (VuNeedleModel::positionFor (law, top, level), needleMax);
+            gateLevel = larger (gateLevel, gateBelow<kind> (key));
         }
     };
-    auto restartGates = [&] { gate[0] = gate[1] = noGate; };
 
     const Pair cal = { b.calibration, b.calibration };
-    const double peakScale = b.peakScale;
 
-    // Per chunk: needle signals (or RMS values), their magnitudes and clip magnitudes.
+    // Per chunk: needle signals, their magnitudes and the magnitudes the clip LED sees.
     Pair v[chunkSize], a[chunkSize], c[chunkSize];
 
     for (int start = 0; start < b.numSamples; start += chunkSize)
@@ -168,7 +214,7 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
             else
                 audio.template run<false> (in0, in1, i, s0, s1);
             v[i] = Pair { s0, s1 };
-            a[i] = pairAbs (v[i]);
+            a[i] = magnitude (v[i]);
             anyHuge |= ! (a[i][0] <= maxMeterMagnitude && a[i][1] <= maxMeterMagnitude);
         }
         const Pair* clip = a;
@@ -186,158 +232,113 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
 
         // Needle ballistics (for the RMS meter behind the RMS detector), run inside the result loops
         // below so that their chains overlap.
-        auto advance = [&] (int j) -> Pair {
+        // The caller passes its own copies, so that their state stays in registers.
+        auto advance = [&] (NeedleBallistics<kind, V>& n, RmsDetector<Pair>& detector, int j) -> Pair {
             Pair input = v[j];
             if constexpr (kind == Kind::rms)
-                input = rms.run (input, a[j]);
-            if (mono)
+                input = detector.run (input, a[j]);
+            else
+                juce::ignoreUnused (detector);
+            if constexpr (mono)
             {
-                const double level = advanceModel<kind> (model0, std::abs (cal[0] * input[0]));
+                const double level = n.advance (std::abs (cal[0] * input[0]));
                 return Pair { level, level };
             }
-            return both.advance (pairAbs (cal * input));
+            else
+            {
+                return n.advance (magnitude (cal * input));
+            }
         };
         const bool typeChangeChunk = start == 0 && (modeChange0 || modeChange1);
 
-        // Results: sample by sample where something restarts, in plain runs in between.
         int i = 0;
         while (i < len)
         {
             const bool typeChangeSample = typeChangeChunk && i == 0;
-            const bool special = resetHold || resetClip || resetReadout || typeChangeSample;
-            int32_t run = special ? 0 : len - i;
-            if (! b.vuInf)
-                run = std::min ({ run, std::max (0, b.vuHold - h.holdNeedleCounter), std::max (0, b.vuHold - h.peakHoldCounter) });
-            if (! b.clipInf)
-                run = std::min (run, std::max (0, b.clipHold - h.clipHoldCounter));
-            if (! b.readoutInf)
-                run = std::min (run, std::max (0, b.readoutHold - h.readoutHoldCounter));
-
+            const int32_t run = typeChangeSample ? 0 : h.plainRun (b, requests, len - i);
             if (run == 0)
             {
-                Pair y = advance (i);
+                // A sample at which something restarts, or the first after a change of meter type.
+                Pair y = advance (needles, rms, i);
                 if (typeChangeSample)
                 {
                     // A needle that has just changed meter type shows 0 for this sample and restarts
                     // its level from 0.
                     if (modeChange0)
                     {
-                        model0.level = 0.0;
-                        both.level[0] = 0.0;
+                        setLane (needles.level, 0, 0.0);
                         y[0] = 0.0;
                         if (mono)
                             y[1] = 0.0;
                     }
                     if (modeChange1)
                     {
-                        both.level[1] = 0.0;
+                        setLane (needles.level, 1, 0.0);
                         y[1] = 0.0;
                     }
                 }
-                const bool skip0 = typeChangeSample && modeChange0;
-                const bool skip1 = typeChangeSample && (modeChange1 || (mono && modeChange0));
-                h.holdStep (
-                    b, resetHold, a[i][0], a[i][1],
+                const bool skip[2] = { typeChangeSample && modeChange0,
+                                       typeChangeSample && (modeChange1 || (mono && modeChange0)) };
+                h.template step<dual, true> (
+                    b, requests, a[i], clip[i], y,
                     [&] (int ch) {
-                        if (! (ch == 0 ? skip0 : skip1))
-                            raise (ch, y[ch]);
+                        if (! skip[ch])
+                            raiseGated (h.needleMax[ch], gate[ch], y[ch]);
                     },
-                    restartGates);
-                h.template meterStep<dual> (b, resetClip, resetReadout, a[i][0], a[i][1], clip[i][0], clip[i][1], y[0],
-                                            y[1]);
+                    [&] { gate[0] = gate[1] = noGate; });
                 ++i;
                 continue;
             }
 
+            // A plain stretch: nothing restarts, so the results only follow and take maxima.
             const int end = i + run;
-            double nmax0 = h.needleMax[0], nmax1 = h.needleMax[1];
-            Pair peakHold = { h.peakHold[0], h.peakHold[1] };
-            Pair clipPeak = { h.clipPeak[0], h.clipPeak[1] };
-            Pair peakMax = { h.peakMax[0], h.peakMax[1] };
-            Pair valueMax = { h.valueMax[0], h.valueMax[1] };
-            PeakFollower led0 = h.led[0], led1 = h.led[1], hold0 = h.holdNeedle[0], hold1 = h.holdNeedle[1];
+            HeldResults r = h;
+            auto n = needles;
+            auto detector = rms;
             double gate0 = gate[0], gate1 = gate[1];
-            const Pair scale = { peakScale, peakScale };
             for (int j = i; j < end; ++j)
             {
-                const Pair y = advance (j);
-                const double key0 = lawKey<kind> (y[0]), key1 = lawKey<kind> (y[1]);
-                if (key0 > gate0)
-                {
-                    nmax0 = larger (VuNeedleModel::positionFor (law, top, y[0]), nmax0);
-                    gate0 = larger (gate0, gateBelow<kind> (key0));
-                }
-                if (key1 > gate1)
-                {
-                    nmax1 = larger (VuNeedleModel::positionFor (law, top, y[1]), nmax1);
-                    gate1 = larger (gate1, gateBelow<kind> (key1));
-                }
-                peakHold = a[j] > peakHold ? a[j] : peakHold;
-                if constexpr (dual)
-                {
-                    stepRarelyRising (hold0, std::abs (nmax0));
-                    stepRarelyRising (hold1, std::abs (nmax1));
-                    stepRarelyRising (led0, a[j][0]);
-                    stepRarelyRising (led1, a[j][1]);
-                    clipPeak = clip[j] > clipPeak ? clip[j] : clipPeak;
-                    const Pair peak = scale * a[j];
-                    peakMax = peakMax > peak ? peakMax : peak;
-                    valueMax = valueMax > y ? valueMax : y;
-                }
-                else
-                {
-                    stepRarelyRising (hold0, std::abs (larger (nmax1, nmax0)));
-                    stepRarelyRising (led0, larger (a[j][0], a[j][1]));
-                    clipPeak[0] = larger (larger (clip[j][0], clip[j][1]), clipPeak[0]);
-                    peakMax[0] = larger (peakMax[0], larger (peakScale * a[j][0], peakScale * a[j][1]));
-                    valueMax[0] = larger (valueMax[0], b.valueFromFirstModel ? y[0] : larger (y[1], y[0]));
-                }
+                const Pair y = advance (n, detector, j);
+                r.template step<dual, false> (
+                    b, requests, a[j], clip[j], y,
+                    [&] (int ch) {
+                        if (ch == 0)
+                            raiseGated (r.needleMax[0], gate0, y[0]);
+                        else
+                            raiseGated (r.needleMax[1], gate1, y[1]);
+                    },
+                    [] {});
             }
-            h.needleMax[0] = nmax0;
-            h.needleMax[1] = nmax1;
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                h.peakHold[ch] = peakHold[ch];
-                h.clipPeak[ch] = clipPeak[ch];
-                h.peakMax[ch] = h.peakShown[ch] = peakMax[ch];
-                h.valueMax[ch] = h.valueShown[ch] = valueMax[ch];
-            }
-            h.led[0] = led0;
-            h.led[1] = led1;
-            h.holdNeedle[0] = hold0;
-            h.holdNeedle[1] = hold1;
+            r.advanceCounters (b, run);
+            h = r;
+            needles = n;
+            rms = detector;
             gate[0] = gate0;
             gate[1] = gate1;
-            if (! b.vuInf)
-            {
-                h.holdNeedleCounter += run;
-                h.peakHoldCounter += run;
-            }
-            if (! b.clipInf)
-                h.clipHoldCounter += run;
-            if (! b.readoutInf)
-                h.readoutHoldCounter += run;
             i = end;
         }
     }
 
-    // Back into the processor, once per block (with one input channel model 0 ran in place).
+    // Back into the processor, once per block (with one input channel only model 0 ran).
+    needles.storeTo (model0, mono ? model0 : model1);
     if (! mono)
-    {
-        both.storeTo (model0, model1);
         model1.lastMode = model1.mode;
-    }
     model0.lastMode = model0.mode;
 
     // The last sample's needle positions: 0 where that sample changed the meter type.
     const bool lastIsFirst = b.numSamples == 1;
-    h.position[0] = (lastIsFirst && modeChange0) ? 0.0 : model0.position (model0.level);
-    h.position[1] = mono ? h.position[0] : ((lastIsFirst && modeChange1) ? 0.0 : model1.position (model1.level));
+    const double position0 = (lastIsFirst && modeChange0) ? 0.0 : model0.position (model0.level);
+    p.needlePosition[0] = position0;
+    p.needlePosition[1] = mono ? position0 : ((lastIsFirst && modeChange1) ? 0.0 : model1.position (model1.level));
 
     audio.storeTo (p);
-    h.template storeTo<dual> (p, b, false);
+    store<dual> (h, p, b);
     if constexpr (kind == Kind::rms)
-        rms.storeTo (p);
+    {
+        rms.store();
+        for (int ch = 0; ch < 2; ++ch)
+            p.auxPeak[ch] = p.auxPeakFollower[ch].value;
+    }
     for (int ch = 0; ch < 2; ++ch)
     {
         auto& g = p.needleMaxGates[ch];
@@ -349,38 +350,46 @@ void runFast (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
 }
 
 template <typename Sample, Kind kind>
-void runFastForView (Processor& p, const BlockSetup& b, Sample* ch0, Sample* ch1)
+void runFastForView (Processor& p, const BlockSetup& b, ResetRequests requests, Sample* ch0, Sample* ch1)
 {
-    if (b.dual)
-        runFast<Sample, kind, true> (p, b, ch0, ch1);
+    if (b.mono)
+    {
+        if (b.dual)
+            runFast<Sample, kind, true, double> (p, b, requests, ch0, ch1);
+        else
+            runFast<Sample, kind, false, double> (p, b, requests, ch0, ch1);
+    }
+    else if (b.dual)
+    {
+        runFast<Sample, kind, true, Pair> (p, b, requests, ch0, ch1);
+    }
     else
-        runFast<Sample, kind, false> (p, b, ch0, ch1);
+    {
+        runFast<Sample, kind, false, Pair> (p, b, requests, ch0, ch1);
+    }
 }
 
 template <typename Sample>
-void runBlock (Processor& p, const BlockSetup& b, bool perSampleLaw, Sample* ch0, Sample* ch1)
+void runBlock (Processor& p, const BlockSetup& b, ResetRequests requests, bool perSampleLaw, Sample* ch0, Sample* ch1)
 {
     if (perSampleLaw)
     {
         if (b.dual)
-            runReference<Sample, true> (p, b, ch0, ch1);
+            runReference<Sample, true> (p, b, requests, ch0, ch1);
         else
-            runReference<Sample, false> (p, b, ch0, ch1);
+            runReference<Sample, false> (p, b, requests, ch0, ch1);
         return;
     }
 
-    const auto& model = p.needleModels[0];
-    switch (model.mode)
+    switch (kindOf (p.needleModels[0]))
     {
-        case meterTypeVU:
-            if (model.vuMode == 0)
-                return runFastForView<Sample, Kind::vuQarn1> (p, b, ch0, ch1);
-            if (model.vuMode == 1)
-                return runFastForView<Sample, Kind::vuQarn2> (p, b, ch0, ch1);
-            return runFastForView<Sample, Kind::vuIdeal> (p, b, ch0, ch1);
-        case meterTypeDIN: return runFastForView<Sample, Kind::din> (p, b, ch0, ch1);
-        case meterTypeRMS: return runFastForView<Sample, Kind::rms> (p, b, ch0, ch1);
-        default: return runFastForView<Sample, Kind::other> (p, b, ch0, ch1);
+        case Kind::vuQarn1: return runFastForView<Sample, Kind::vuQarn1> (p, b, requests, ch0, ch1);
+        case Kind::vuQarn2: return runFastForView<Sample, Kind::vuQarn2> (p, b, requests, ch0, ch1);
+        case Kind::vuIdeal: return runFastForView<Sample, Kind::vuIdeal> (p, b, requests, ch0, ch1);
+        case Kind::din: return runFastForView<Sample, Kind::din> (p, b, requests, ch0, ch1);
+        case Kind::rms: return runFastForView<Sample, Kind::rms> (p, b, requests, ch0, ch1);
+        case Kind::other:
+        default: return runFastForView<Sample, Kind::other> (p, b, requests, ch0, ch1);
     }
 }
 } // namespace
@@ -641,13 +650,14 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
     // Requests are taken whole (exchange) by the block's first sample; an empty block leaves them.
     if (numSamples > 0 && numChannels > 0)
     {
-        b.resetHold = resetHoldNeedle.exchange (false);
-        b.resetClip = resetClipLed.exchange (false);
-        b.resetReadout = resetReadouts.exchange (false);
+        ResetRequests requests;
+        requests.hold = resetHoldNeedle.exchange (false);
+        requests.clip = resetClipLed.exchange (false);
+        requests.readouts = resetReadouts.exchange (false);
 
         auto* ch0 = buffer.getWritePointer (0);
         auto* ch1 = b.mono ? ch0 : buffer.getWritePointer (1);
-        runBlock<Sample> (*this, b, perSampleLaw, ch0, ch1);
+        runBlock<Sample> (*this, b, requests, perSampleLaw, ch0, ch1);
     }
 
     lastMeterType = type;

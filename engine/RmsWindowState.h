@@ -38,23 +38,6 @@ public:
         resum = {};
     }
 
-    // Appends q and returns the value appended `length` samples before it (0 when that lies before
-    // the last refill). `length` must be usableLength() of something, and not 0.
-    double push (double q, uint64_t length) noexcept
-    {
-        const auto cap = values.size();
-        const auto back = static_cast<size_t> (length);
-        const size_t readPos = writePos >= back ? writePos - back : writePos + cap - back;
-        double old = 0.0;
-        if (writtenSinceRefill >= length)
-            old = values[readPos];
-        else
-            ++writtenSinceRefill;
-        values[writePos] = q;
-        writePos = writePos + 1 == cap ? 0 : writePos + 1;
-        return old;
-    }
-
     // The fresh sum of the values appended since the last restart, and how many they are.
     struct Resum
     {
@@ -62,19 +45,8 @@ public:
         uint64_t count = 0;
     };
 
-    // Adds q (just appended) to the fresh sum; once it covers `length` values it is the window's
-    // sum: it replaces runningSum and starts again.
-    static void resumStep (Resum& r, double q, double& runningSum, uint64_t length) noexcept
-    {
-        r.sum += q;
-        if (++r.count >= length)
-        {
-            runningSum = r.sum;
-            r = {};
-        }
-    }
-
-    // Direct access for the audio block's inner loop, which keeps these in registers.
+    // Direct access for the RMS detector (MeterEngine::RmsDetector), which appends, looks back and
+    // keeps the fresh sum; the position and the counts live here between blocks.
     double* data() noexcept { return values.data(); }
     size_t writePos = 0;
     uint64_t writtenSinceRefill = 0;

@@ -1,5 +1,7 @@
 #include "engine/VuNeedleModel.h"
 
+#include "engine/NeedleBallistics.h"
+
 #include <algorithm>
 
 namespace
@@ -125,4 +127,33 @@ double VuNeedleModel::rmsPosition (double l, int32_t topOffsetDb) noexcept
     if (e < f32 (0.175f))
         e = e + (f32 (0.175f) - e) * f32 (0.333f);
     return e < 0.0 ? 0.0 : (e < 1.0 ? e : 1.0);
+}
+
+namespace
+{
+// One step of the block's own ballistics code, on this model alone.
+template <MeterEngine::Kind kind>
+double advanceAs (VuNeedleModel& m, double a) noexcept
+{
+    MeterEngine::NeedleBallistics<kind, double> ballistics (m, m);
+    const double level = ballistics.advance (a);
+    ballistics.storeTo (m, m);
+    return level;
+}
+} // namespace
+
+double VuNeedleModel::advance (double x) noexcept
+{
+    using MeterEngine::Kind;
+    const double a = std::abs (x);
+    switch (MeterEngine::kindOf (*this))
+    {
+        case Kind::vuQarn1: return advanceAs<Kind::vuQarn1> (*this, a);
+        case Kind::vuQarn2: return advanceAs<Kind::vuQarn2> (*this, a);
+        case Kind::vuIdeal: return advanceAs<Kind::vuIdeal> (*this, a);
+        case Kind::din: return advanceAs<Kind::din> (*this, a);
+        case Kind::rms: return advanceAs<Kind::rms> (*this, a);
+        case Kind::other:
+        default: return advanceAs<Kind::other> (*this, a);
+    }
 }

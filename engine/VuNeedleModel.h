@@ -34,47 +34,7 @@ public:
     }
 
     // The ballistics alone: one sample in, the new `level` out.
-    double advance (double x) noexcept
-    {
-        const double a = std::abs (x);
-        switch (mode)
-        {
-            case 0:
-                if (vuMode == 0)
-                    return advanceVuQarn1 (a);
-                if (vuMode == 1)
-                    return advanceVuQarn2 (a);
-                return advanceVuIdeal (a);
-            case 1:
-                return advanceDin (a);
-            default:
-                return level = a;
-        }
-    }
-
-    double advanceVuQarn1 (double a) noexcept
-    {
-        const double y1 = stage0.process (a);
-        const double y2 = stage1.process (a);
-        follower1 = (follower1 - y1) * (y1 > follower1 ? attackCoeff1 : releaseCoeff1) + y1;
-        follower2 = (follower2 - y2) * (y2 > follower2 ? attackCoeff2 : releaseCoeff2) + y2;
-        return level = follower1 * directMix + follower2 * overshootMix;
-    }
-
-    double advanceVuQarn2 (double a) noexcept
-    {
-        const double y = stage0.process (a);
-        follower1 = (follower1 - y) * (y > follower1 ? attackCoeff1 : releaseCoeff1) + y;
-        return level = follower1;
-    }
-
-    double advanceVuIdeal (double a) noexcept { return level = stage0.process (a); }
-
-    double advanceDin (double a) noexcept
-    {
-        const double y = stage2.process (a);
-        return level = (level - y) * (y > level ? dinAttackCoeff : dinReleaseCoeff) + y;
-    }
+    double advance (double x) noexcept;
 
     // The scale law of the configured meter type.
     double position (double l) const noexcept { return positionFor (mode, rmsTopOffset, l); }

@@ -4,7 +4,10 @@
 #   BUILD_DIR   where to build (default: build-asan next to this checkout's scripts/)
 # Warnings are policed by the ordinary build (gcc, QARN_WERROR); clang's own extra ones are not
 # errors here.
-# The end-to-end run of the real program is left to the ordinary build (scripts/test.sh).
+# Left to the ordinary build (scripts/test.sh): the end-to-end run of the real program (the app
+# is not built here), the checks of the build itself (layers, add_subdirectory), which run no
+# code of ours, and the artwork tests, which draw every image from fixed code with no outside
+# input and take minutes under the sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-asan}"
@@ -20,4 +23,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQARN_SANITIZE=ON -DQARN_FUZZ=ON -DQARN_WERROR=OFF
 cmake --build "$build" --parallel "$(nproc)" \
   --target qarn_tests qarn_fuzz_replay qarn_fuzz_stateChunk qarn_fuzz_presetText qarn_fuzz_audioBlock
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --exclude-regex '^e2e_'
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
+  --exclude-regex '^(e2e_standalone|layers_cannot_include_upward|builds_as_a_subdirectory|Artwork|editor_window_under_xvfb)$'
+# The OpenGL window test without the leak check: what JUCE's OpenGL context never frees is held by
+# Mesa's driver, which is unloaded before the check and so cannot be named in a suppression.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+  ctest --test-dir "$build" --output-on-failure --tests-regex '^editor_window_under_xvfb$'

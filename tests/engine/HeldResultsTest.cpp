@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "engine/HeldResults.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +256,160 @@ TEST (HeldResults, KScalePeakReadoutAndAuxPeak)
     p.meterType = meterTypeVU;
     feed (p, 4800, 0.0, 0.0);
     EXPECT_DOUBLE_EQ (p.auxPeak[0].load(), 1.0);
+}
+
+//==============================================================================
+// The held results as a class, without a processor.
+
+namespace
+{
+using MeterEngine::BlockSetup;
+using MeterEngine::HeldResults;
+using MeterEngine::Pair;
+using MeterEngine::ResetRequests;
+
+BlockSetup holdsOf (int32_t vuHold, int32_t clipHold, int32_t readoutHold, bool infinite = false)
+{
+    BlockSetup b;
+    b.vuHold = vuHold;
+    b.clipHold = clipHold;
+    b.readoutHold = readoutHold;
+    b.vuInf = b.clipInf = b.readoutInf = infinite;
+    b.peakScale = 2.0;
+    return b;
+}
+
+HeldResults withFollowers()
+{
+    HeldResults h;
+    for (auto* f : { &h.led[0], &h.led[1], &h.holdNeedle[0], &h.holdNeedle[1] })
+        f->releaseCoeff = 0.999;
+    return h;
+}
+
+// One sample through the checked step: needle positions p0, p1 and magnitudes a0, a1.
+template <bool dual>
+void checkedStep (HeldResults& h, const BlockSetup& b, ResetRequests& r, double p0, double p1, double a0, double a1)
+{
+    const double position[2] = { p0, p1 };
+    h.template step<dual, true> (
+        b, r, Pair { a0, a1 }, Pair { a0, a1 }, Pair { p0, p1 },
+        [&] (int ch) { h.needleMax[ch] = MeterEngine::larger (position[ch], h.needleMax[ch]); }, [] {});
+}
+
+std::vector<double> stateOf (const HeldResults& h)
+{
+    std::vector<double> v { h.needleMax[0], h.needleMax[1] };
+    for (const Pair* pair : { &h.peakHold, &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown })
+        v.insert (v.end(), { (*pair)[0], (*pair)[1] });
+    for (const auto* f : { &h.led[0], &h.led[1], &h.holdNeedle[0], &h.holdNeedle[1] })
+        v.push_back (f->value);
+    for (int32_t c : { h.holdNeedleCounter, h.peakHoldCounter, h.clipHoldCounter, h.readoutHoldCounter })
+        v.push_back (c);
+    return v;
+}
+} // namespace
+
+TEST (HeldResultsSteps, TimedHoldOfNSamplesRestartsEveryNPlusOne)
+{
+    const auto b = holdsOf (3, 3, 3);
+    HeldResults h = withFollowers();
+    ResetRequests none;
+    checkedStep<true> (h, b, none, 0.9, 0.8, 0.9, 0.8); // sample 0 sets the maxima
+    for (int i = 1; i < 3; ++i)
+        checkedStep<true> (h, b, none, 0.2, 0.1, 0.2, 0.1);
+    EXPECT_EQ (h.needleMax[0], 0.9);
+    EXPECT_EQ (h.peakHold[1], 0.8);
+    EXPECT_EQ (h.clipPeak[0], 0.9);
+    EXPECT_EQ (h.peakShown[1], 1.6); // scaled by the peak-readout scale
+
+    checkedStep<true> (h, b, none, 0.2, 0.1, 0.2, 0.1); // sample 3 = N: everything restarts
+    EXPECT_EQ (h.needleMax[0], 0.0);
+    EXPECT_EQ (h.peakHold[1], 0.1); // restarts from this sample
+    EXPECT_EQ (h.clipPeak[0], 0.2);
+    EXPECT_EQ (h.peakMax[1], 0.0);
+    EXPECT_EQ (h.peakShown[1], 1.6); // the shown readout takes the restart one sample later
+    checkedStep<true> (h, b, none, 0.2, 0.1, 0.2, 0.1);
+    EXPECT_EQ (h.needleMax[0], 0.2);
+    EXPECT_EQ (h.peakShown[1], 0.2);
+}
+
+TEST (HeldResultsSteps, PlainStretchesGiveWhatCheckedStepsGive)
+{
+    // The block runs plain steps over the stretches plainRun allows and checked steps elsewhere;
+    // sample by sample with checked steps only, the state must be the same at every point.
+    struct Case { int32_t vuHold, clipHold, readoutHold; bool infinite; int requestEvery; };
+    const Case cases[] = { { 5, 7, 11, false, 0 }, { 1, 1, 1, false, 0 }, { 0, 2, 3, false, 13 }, { 9, 9, 9, true, 17 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.vuHold << "/" << c.clipHold << "/" << c.readoutHold);
+        const auto b = holdsOf (c.vuHold, c.clipHold, c.readoutHold, c.infinite);
+        HeldResults checked = withFollowers(), fast = withFollowers();
+        ResetRequests checkedRequests, fastRequests;
+        auto input = [] (int i, int ch) { return 0.5 + 0.4 * std::sin (i * 0.37 + ch); };
+        int i = 0;
+        while (i < 400)
+        {
+            if (c.requestEvery > 0 && i % c.requestEvery == 0)
+                checkedRequests = fastRequests = ResetRequests { true, i % 2 == 0, true };
+            const int32_t run = fast.plainRun (b, fastRequests, std::min (30, 400 - i));
+            const int end = run == 0 ? i + 1 : i + run;
+            for (int j = i; j < end; ++j)
+            {
+                const double x0 = input (j, 0), x1 = input (j, 1);
+                checkedStep<true> (checked, b, checkedRequests, x0, x1, x0, x1);
+                if (run == 0)
+                {
+                    checkedStep<true> (fast, b, fastRequests, x0, x1, x0, x1);
+                }
+                else
+                {
+                    const double position[2] = { x0, x1 };
+                    fast.step<true, false> (
+                        b, fastRequests, Pair { x0, x1 }, Pair { x0, x1 }, Pair { x0, x1 },
+                        [&] (int ch) { fast.needleMax[ch] = MeterEngine::larger (position[ch], fast.needleMax[ch]); }, [] {});
+                }
+            }
+            if (run > 0)
+                fast.advanceCounters (b, run);
+            i = end;
+            ASSERT_EQ (stateOf (fast), stateOf (checked)) << "after sample " << i;
+        }
+    }
+}
+
+TEST (HeldResultsSteps, SingleViewTakesBothNeedlesIntoIndexZeroOnly)
+{
+    auto b = holdsOf (100, 100, 100);
+    b.valueFromFirstModel = false;
+    HeldResults h = withFollowers();
+    ResetRequests none;
+    checkedStep<false> (h, b, none, 0.3, 0.6, 0.4, 0.7);
+    EXPECT_EQ (h.clipPeak[0], 0.7);
+    EXPECT_EQ (h.peakMax[0], 1.4);
+    EXPECT_EQ (h.valueMax[0], 0.6); // the larger model level
+    EXPECT_EQ (h.led[0].value, 0.7);
+    EXPECT_EQ (h.holdNeedle[0].value, 0.6);
+    for (double untouched : { h.clipPeak[1], h.peakMax[1], h.valueMax[1], h.led[1].value, h.holdNeedle[1].value })
+        EXPECT_EQ (untouched, 0.0);
+    EXPECT_EQ (h.peakHold[1], 0.7); // the peak hold is per needle in both views
+}
+
+TEST (HeldResultsSteps, RequestsRestartBothChannelsOnceAndAreCleared)
+{
+    const auto b = holdsOf (0, 0, 0, true);
+    HeldResults h = withFollowers();
+    ResetRequests none;
+    checkedStep<true> (h, b, none, 0.9, 0.8, 0.9, 0.8);
+    checkedStep<true> (h, b, none, 0.1, 0.1, 0.1, 0.1);
+    EXPECT_EQ (h.peakHold[0], 0.9); // infinite: nothing expires
+
+    ResetRequests all { true, true, true };
+    checkedStep<true> (h, b, all, 0.1, 0.2, 0.1, 0.2);
+    EXPECT_FALSE (all.any());
+    EXPECT_EQ (h.needleMax[1], 0.0);
+    EXPECT_EQ (h.peakHold[0], 0.1);
+    EXPECT_EQ (h.clipPeak[1], 0.2);
+    EXPECT_EQ (h.peakShown[0], 0.0); // infinite readouts clear at once
+    EXPECT_EQ (h.holdNeedleCounter, 0);
 }

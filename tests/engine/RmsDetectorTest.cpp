@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "engine/RmsDetector.h"
 
 #include <gtest/gtest.h>
 
@@ -156,5 +157,87 @@ TEST (RmsDetector, AHugeSampleLeavesNoTraceOnceTheWindowHasPassed)
             EXPECT_EQ (p.rmsSmoother[ch].value, reference.rmsSmoother[ch].value);
             EXPECT_EQ (p.needlePosition[ch].load(), reference.needlePosition[ch].load());
         }
+    }
+}
+
+//==============================================================================
+// The detector as a class, on windows of its own.
+
+
+namespace
+{
+using MeterEngine::Pair;
+using MeterEngine::RmsChannelState;
+using MeterEngine::RmsDetector;
+
+// One channel's state: a window of eight values, smoothing off.
+struct Channel
+{
+    RmsWindowState window;
+    double sum = 0.0;
+    PeakFollower smoother, peak;
+
+    Channel() { window.setCapacity (8); }
+    RmsChannelState state() { return { &window, &sum, &smoother, &peak }; }
+};
+} // namespace
+
+TEST (RmsDetectorLanes, MovingWindowOfKnownSquares)
+{
+    // Window of 4: after 1, 2, 3, 4 the mean square is 30/4; after 5 it is 54/4, after 6 86/4.
+    Channel c;
+    RmsDetector<double> rms (c.state(), c.state(), 4);
+    const double expected[] = { std::sqrt (1.0 / 4), std::sqrt (5.0 / 4), std::sqrt (14.0 / 4), std::sqrt (30.0 / 4),
+                                std::sqrt (54.0 / 4), std::sqrt (86.0 / 4) };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ (rms.run (i + 1.0, i + 1.0), expected[i]) << i;
+    rms.store();
+    EXPECT_EQ (c.sum, 86.0);
+    EXPECT_EQ (c.peak.value, 6.0);
+
+    // The block's next detector carries on where this one stopped.
+    RmsDetector<double> next (c.state(), c.state(), 4);
+    EXPECT_DOUBLE_EQ (next.run (0.0, 0.0), std::sqrt (77.0 / 4));
+}
+
+TEST (RmsDetectorLanes, NoResidueOfAHugeValueOutlivesTheNextWindow)
+{
+    // 1e20 swallows the 1.0s summed with it; once it has left the window and the fresh sum has
+    // covered a whole window, the sum is exactly the four 1.0s.
+    Channel c;
+    RmsDetector<double> rms (c.state(), c.state(), 4);
+    rms.run (1.0e10, 1.0e10);
+    for (int i = 0; i < 7; ++i)
+        rms.run (1.0, 1.0);
+    EXPECT_EQ (rms.run (1.0, 1.0), 1.0);
+    rms.store();
+    EXPECT_EQ (c.sum, 4.0);
+}
+
+TEST (RmsDetectorLanes, BothLanesRunExactlyAsOneChannelEach)
+{
+    Channel l, r, aloneL, aloneR;
+    l.smoother = aloneL.smoother = { 0.0, 0.3, 0.9 };
+    r.smoother = aloneR.smoother = { 0.0, 0.5, 0.99 };
+    l.peak = aloneL.peak = r.peak = aloneR.peak = { 0.0, 0.0, 0.999 };
+    for (int block = 0; block < 3; ++block)
+    {
+        RmsDetector<Pair> both (l.state(), r.state(), 5);
+        RmsDetector<double> oneL (aloneL.state(), aloneL.state(), 5), oneR (aloneR.state(), aloneR.state(), 5);
+        for (int i = 0; i < 11; ++i)
+        {
+            const double sl = std::sin (i + block * 11.0), sr = 0.3 * std::cos (i * 0.7);
+            const Pair y = both.run (Pair { sl, sr }, Pair { std::abs (sl), std::abs (sr) });
+            ASSERT_EQ (y[0], oneL.run (sl, std::abs (sl)));
+            ASSERT_EQ (y[1], oneR.run (sr, std::abs (sr)));
+        }
+        both.store();
+        oneL.store();
+        oneR.store();
+        EXPECT_EQ (l.sum, aloneL.sum);
+        EXPECT_EQ (r.sum, aloneR.sum);
+        EXPECT_EQ (r.peak.value, aloneR.peak.value);
+        EXPECT_EQ (l.window.writePos, r.window.writePos); // the two windows advance together
+        EXPECT_EQ (r.window.writePos, aloneR.window.writePos);
     }
 }

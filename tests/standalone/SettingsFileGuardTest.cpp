@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <sstream>
+#include <string>
 
 using qarn::SettingsFileGuard;
 using Outcome = qarn::SettingsFileGuard::Outcome;
@@ -123,7 +124,11 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         {
             juce::MemoryBlock kept;
             aside.loadFileAsData (kept);
-            EXPECT_EQ (kept, before);
+            // As bytes: JUCE's own comparison hands a null pointer to memcmp for an empty block.
+            const auto bytes = [] (const juce::MemoryBlock& m) {
+                return std::string (static_cast<const char*> (m.getData()), m.getSize());
+            };
+            EXPECT_EQ (bytes (kept), bytes (before));
         }
 
         // The program then starts with defaults and writes a fresh file beside the kept one.
