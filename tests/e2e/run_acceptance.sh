@@ -126,9 +126,25 @@ await_app() {
   trace "$case_name: window and ports"
 }
 
+# await_view WORDS...: waits until the window shows the seeded view at its size. The editor takes
+# the stored size on its first slow tick; on a loaded machine the first size can stand still long
+# enough for a settled screenshot.
+await_view() {
+  local i
+  for i in $(seq 1 60); do
+    if capture "$work/view.png" && "$check" has-meters "$work/view.png" "$@" > /dev/null 2>&1; then
+      trace "$case_name: view shown"
+      return 0
+    fi
+    sleep 0.25
+  done
+  echo "note: $case_name: the window did not show the view within 15 s"
+}
+
 open_app() {
   launch_app "$@"
   await_app
+  await_view "${@:2}"
 }
 
 connect_tone() {
