@@ -106,8 +106,11 @@ open_page() {
   /usr/bin/import -display "$display" -window root "$outdir/$picture" 2> "$work/import.log" \
     || fail "screenshot $picture: $(cat "$work/import.log")"
   echo "screenshot: $outdir/$picture"
+  # Without a window manager the key goes to the focused window; a busy machine can still be
+  # handing the focus over, so the key goes once more if the page stays.
   xdotool key Escape
-  gone "$title" || fail "Escape did not close \"$title\""
+  gone "$title" || { xdotool windowfocus "$id" 2> /dev/null; xdotool key Escape; gone "$title"; } \
+    || fail "Escape did not close \"$title\""
 }
 
 open_page "Global Settings" 260 185 500x590 e2e-global-settings.png
