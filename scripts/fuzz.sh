@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer target (tests/fuzz) for FUZZ_SECONDS on the sanitizer build of
+# Runs the libFuzzer targets (tests/fuzz) side by side for FUZZ_SECONDS on the sanitizer build of
 # scripts/sanitize.sh (built here if missing), starting from its seeds and regression corpus.
 #   FUZZ_SECONDS   seconds per target (default 60)
 #   FUZZ_TARGETS   which targets (default: stateChunk presetText audioBlock)
@@ -18,7 +18,8 @@ if [ ! -x "$build/tests/fuzz/qarn_fuzz_audioBlock" ]; then
 fi
 
 mkdir -p "$build/fuzz-findings"
-status=0
+# The targets run side by side, so CI spends one FUZZ_SECONDS on all of them.
+pids=()
 for target in $targets; do
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus"
@@ -27,8 +28,21 @@ for target in $targets; do
   "$build/tests/fuzz/qarn_fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
     -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$target-" \
     "$corpus" "$root/tests/fuzz/corpus/$target" "$root/tests/fuzz/regressions/$target" \
-    > "$build/fuzz-findings/$target.log" 2>&1 || status=1
+    > "$build/fuzz-findings/$target.log" 2>&1 &
+  pids+=("$!")
+done
+status=0
+index=0
+for target in $targets; do
+  rc=0
+  wait "${pids[$index]}" || rc=$?
+  index=$((index + 1))
+  echo "== $target"
   grep -E "^(stat::|Done|==[0-9]+==|SUMMARY|QARN fuzz check)" "$build/fuzz-findings/$target.log" | tail -n 12 || true
-  [ "$status" -eq 0 ] || { echo "FAIL: $target found a failing input (see $build/fuzz-findings/)"; tail -n 40 "$build/fuzz-findings/$target.log"; }
+  if [ "$rc" -ne 0 ]; then
+    status=1
+    echo "FAIL: $target found a failing input (see $build/fuzz-findings/)"
+    tail -n 40 "$build/fuzz-findings/$target.log"
+  fi
 done
 exit "$status"
