@@ -346,7 +346,7 @@ void MeterSettingsComponent::updateControlVisibility()
 void MeterSettingsComponent::buttonClicked (juce::Button* clicked)
 {
     for (const auto type : { meterTypeVU, meterTypeDIN, meterTypeRMS })
-        if (clicked == getControl (buttonVU + type))
+        if (clicked == getControl (static_cast<int> (buttonVU) + static_cast<int> (type)))
             processor->meterType = type;
 
     updateControlVisibility();

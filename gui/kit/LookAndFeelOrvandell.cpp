@@ -376,24 +376,34 @@ juce::Font LookAndFeelOrvandell::getLabelFont (juce::Label& label)
 }
 
 //==============================================================================
-juce::Label* LookAndFeelOrvandell::createSliderTextBox (juce::Slider& slider)
+SliderLabelComp1* SliderLabelComp1::createFor (juce::Slider& slider)
 {
     const auto style = slider.getSliderStyle();
     const auto isBar = style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
     const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
-    const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
     const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
 
     auto* label = new SliderLabelComp1();
     label->setJustificationType (juce::Justification::centred);
     label->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
     label->setColour (juce::Label::textColourId, textColour);
-    label->setColour (juce::Label::backgroundColourId, isBar ? juce::Colours::transparentBlack : background);
+    label->setColour (juce::Label::backgroundColourId,
+                      isBar ? juce::Colours::transparentBlack
+                            : slider.findColour (juce::Slider::textBoxBackgroundColourId));
     label->setColour (juce::Label::outlineColourId, outline);
     label->setColour (juce::TextEditor::textColourId, textColour);
-    label->setColour (juce::TextEditor::backgroundColourId, background.withAlpha (isBar ? 0.7f : 1.0f));
     label->setColour (juce::TextEditor::outlineColourId, outline);
     label->setColour (juce::TextEditor::highlightColourId, slider.findColour (juce::Slider::textBoxHighlightColourId));
+    return label;
+}
+
+juce::Label* LookAndFeelOrvandell::createSliderTextBox (juce::Slider& slider)
+{
+    const auto style = slider.getSliderStyle();
+    const auto isBar = style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
+    auto* label = SliderLabelComp1::createFor (slider);
+    label->setColour (juce::TextEditor::backgroundColourId,
+                      slider.findColour (juce::Slider::textBoxBackgroundColourId).withAlpha (isBar ? 0.7f : 1.0f));
     return label;
 }
 

@@ -11,6 +11,10 @@ public:
     SliderLabelComp1() : juce::Label ({}, {}) {}
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+
+    // A centred decimal box in the slider's text-box colours; bars get a transparent label. The
+    // text editor's background is left to the caller.
+    static SliderLabelComp1* createFor (juce::Slider&);
 };
 
 // The drawing style of the whole program: the standard embedded typeface, glass or vector combo

@@ -75,23 +75,10 @@ void LookAndFeelOrvandellSettings::drawLabel (juce::Graphics& g, juce::Label& la
 
 juce::Label* LookAndFeelOrvandellSettings::createSliderTextBox (juce::Slider& slider)
 {
-    const auto style = slider.getSliderStyle();
-    const auto isBar = style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
-    const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
-    const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
-    const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
-
-    auto* label = new SliderLabelComp1();
-    label->setJustificationType (juce::Justification::centred);
-    label->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
-    label->setColour (juce::Label::textColourId, textColour);
-    label->setColour (juce::Label::backgroundColourId, isBar ? juce::Colours::transparentBlack : background);
-    label->setColour (juce::Label::outlineColourId, outline);
-    label->setColour (juce::TextEditor::textColourId, textColour);
-    label->setColour (juce::TextEditor::backgroundColourId, background);
-    label->setColour (juce::TextEditor::outlineColourId, outline);
-    label->setColour (juce::TextEditor::focusedOutlineColourId, outline);
-    label->setColour (juce::TextEditor::highlightColourId,
-                      slider.findColour (juce::Slider::textBoxHighlightColourId));
+    auto* label = SliderLabelComp1::createFor (slider);
+    label->setColour (juce::TextEditor::backgroundColourId,
+                      slider.findColour (juce::Slider::textBoxBackgroundColourId));
+    label->setColour (juce::TextEditor::focusedOutlineColourId,
+                      slider.findColour (juce::Slider::textBoxOutlineColourId));
     return label;
 }
