@@ -103,10 +103,13 @@ juce::Image load (const juce::String& path)
     return image.convertedToFormat (juce::Image::ARGB);
 }
 
-juce::String defaultTick (int meterType)
+juce::String defaultTick (const shot::View& view)
 {
-    // Labelled ticks well away from a needle at the VU "0" or at rest.
-    return meterType == 0 ? "-10" : (meterType == 1 ? "-20" : "-20");
+    // Labelled ticks well away from a needle at the VU "0" or at rest; on the RMS face the third
+    // major tick, whose number depends on the compensation.
+    if (view.meterType == 2)
+        return shot::rmsMajorNumber (view.rmsCompensation, 2);
+    return view.meterType == 0 ? "-10" : "-20";
 }
 
 // How clearly a point of the tick differs from the plain face around it: the strongest ink
@@ -205,7 +208,7 @@ int layers (const Args& args)
     auto ok = checkSize (content, layout);
 
     shot::Tick tick;
-    if (! resolveTick (view, args.tick.isNotEmpty() ? args.tick : defaultTick (view.meterType), tick))
+    if (! resolveTick (view, args.tick.isNotEmpty() ? args.tick : defaultTick (view), tick))
         return 1;
     for (int m = 0; m < layout.meterCount(); ++m)
     {
@@ -237,7 +240,7 @@ int hasMeters (const Args& args)
     const Content content (load (args.files[0]), args.frame);
     shot::Tick tick;
     if (! content.isValid() || content.getSize() != layout.editorSize()
-        || ! shot::findTick (view.meterType, view.rmsCompensation, defaultTick (view.meterType), tick))
+        || ! shot::findTick (view.meterType, view.rmsCompensation, defaultTick (view), tick))
         return 1;
     return inkAt (content, layout, 0, tick) > clearInk ? 0 : 1;
 }

@@ -121,6 +121,14 @@ float needleAngle (float position) { return juce::jlimit (0.056f, 0.958f, positi
 
 float restPosition (int meterType) { return meterType == 0 ? 0.101f : (meterType == 1 ? 0.106f : 0.0f); }
 
+juce::String rmsMajorNumber (int rmsCompensation, int k)
+{
+    static const int offsets[] = { -42, -30, -22, -18, -14, -10, -6, -2, 2 };
+    const auto ref = rmsCompensation == 2 ? 10 : rmsCompensation == 3 ? 12 : rmsCompensation == 4 ? 18 : 2;
+    const auto value = ref + offsets[juce::jlimit (0, 8, k)];
+    return value > 0 ? "+" + juce::String (value) : juce::String (value);
+}
+
 bool findTick (int meterType, int rmsCompensation, const juce::String& number, Tick& tick)
 {
     struct Row
@@ -162,13 +170,9 @@ bool findTick (int meterType, int rmsCompensation, const juce::String& number, T
     // RMS: nine major ticks at t = k / 8 carry the numbers ref - 42, -30, -22, -18, -14, -10,
     // -6, -2, +2; the outer end lies on a circle of 468 around (400, 540), the inner one on a
     // circle of 424.35 around (400, 531).
-    static const int offsets[] = { -42, -30, -22, -18, -14, -10, -6, -2, 2 };
-    const auto ref = rmsCompensation == 2 ? 10 : rmsCompensation == 3 ? 12 : rmsCompensation == 4 ? 18 : 2;
     for (int k = 0; k < 9; ++k)
     {
-        const auto value = ref + offsets[k];
-        const auto text = value > 0 ? "+" + juce::String (value) : juce::String (value);
-        if (text != number)
+        if (rmsMajorNumber (rmsCompensation, k) != number)
             continue;
         const auto u = static_cast<double> (k) * 0.125 * 1.7584074 - 2.45;
         const auto c = static_cast<float> (std::cos (u)), s = static_cast<float> (std::sin (u));

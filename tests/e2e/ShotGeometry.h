@@ -73,4 +73,7 @@ float restPosition (int meterType);
 // A labelled tick of the face by its printed number; the RMS numbers depend on the compensation.
 // Returns false for a number the scale does not print (or prints without a tick).
 bool findTick (int meterType, int rmsCompensation, const juce::String& number, Tick& tick);
+
+// The number printed at the RMS face's major tick k (0-8) with that compensation.
+juce::String rmsMajorNumber (int rmsCompensation, int k);
 } // namespace shot
