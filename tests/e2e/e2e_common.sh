@@ -16,10 +16,12 @@ require_tools() {
   done
 }
 
+# stop_pid PID [TENTHS]: SIGTERM, then SIGKILL if it still runs after TENTHS tenths of a second
+# (default 20).
 stop_pid() {
   local pid="$1"
   kill -TERM "$pid" 2> /dev/null || return 0
-  for _ in $(seq 1 20); do
+  for _ in $(seq 1 "${2:-20}"); do
     kill -0 "$pid" 2> /dev/null || { wait "$pid" 2> /dev/null || true; return 0; }
     sleep 0.1
   done

@@ -25,13 +25,10 @@ mkdir -p "$outdir"
 work="$(mktemp -d /tmp/qarn-pages.XXXXXX)"
 app_pid=""
 
+# shellcheck source=e2e_common.sh
+source "$(cd "$(dirname "$0")" && pwd)/e2e_common.sh"
 cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2> /dev/null; then
-    kill -TERM "$app_pid" 2> /dev/null
-    for _ in $(seq 1 50); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
-    kill -KILL "$app_pid" 2> /dev/null || true
-    wait "$app_pid" 2> /dev/null || true
-  fi
+  [ -z "$app_pid" ] || stop_pid "$app_pid" 50
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -15,20 +15,12 @@ fi
 log="$(mktemp /tmp/qarn-xvfb.XXXXXX)"
 xpid=""
 cpid=""
+# shellcheck source=e2e_common.sh
+source "$(cd "$(dirname "$0")" && pwd)/e2e_common.sh"
 cleanup() {
   # Stopped from outside: end the command first (it cleans up after itself), then the server.
-  if [ -n "$cpid" ] && kill -0 "$cpid" 2> /dev/null; then
-    kill -TERM "$cpid" 2> /dev/null
-    for _ in $(seq 1 100); do kill -0 "$cpid" 2> /dev/null || break; sleep 0.1; done
-    kill -KILL "$cpid" 2> /dev/null || true
-    wait "$cpid" 2> /dev/null || true
-  fi
-  if [ -n "$xpid" ] && kill -0 "$xpid" 2> /dev/null; then
-    kill -TERM "$xpid" 2> /dev/null
-    for _ in $(seq 1 20); do kill -0 "$xpid" 2> /dev/null || break; sleep 0.1; done
-    kill -KILL "$xpid" 2> /dev/null || true
-    wait "$xpid" 2> /dev/null || true
-  fi
+  [ -z "$cpid" ] || stop_pid "$cpid" 100
+  [ -z "$xpid" ] || stop_pid "$xpid" 20
   rm -f "$log"
 }
 trap cleanup EXIT
