@@ -45,7 +45,8 @@ int threadCount()
     return count;
 }
 
-class EditorWindow : public ::testing::Test
+// Each test has its own empty user folder, `home`.
+class EditorWindow : public qarn::test::WithOwnUserHome
 {
 protected:
     void SetUp() override
@@ -110,7 +111,6 @@ TEST_F (EditorWindow, WindowFollowsEverySizeAndShowsTheMeters)
 // meters and closes cleanly: no assertion and no render thread left behind.
 TEST_F (EditorWindow, OpenGLFromThePreferencesOpensDrawsAndCloses)
 {
-    qarn::test::ScopedUserHome home;
     const auto file = home.configHome().getChildFile ("Orvandell").getChildFile ("QARN").getChildFile ("settings.xml");
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithText ("<OrvandellQARNSettings useOpenGL=\"1\" needleRefreshRate=\"0\"/>"));

@@ -41,10 +41,12 @@ bool anyMenuShowing()
 }
 } // namespace
 
-TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefault)
+// Each test of this suite has its own empty user folder, `home`.
+using PresetBrowserDisplay = qarn::test::WithOwnUserHome;
+
+TEST_F (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefault)
 {
     SKIP_WITHOUT_DISPLAY();
-    ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
 
@@ -84,11 +86,10 @@ TEST (PresetBrowserDisplay, CopyThenPasteReproducesTheStateAndTheSizeOnlyForDefa
     }
 }
 
-TEST (PresetBrowserDisplay, MenuOpenedByAClickAndAnsweredLater)
+TEST_F (PresetBrowserDisplay, MenuOpenedByAClickAndAnsweredLater)
 {
     SKIP_WITHOUT_DISPLAY();
     const IgnoreXErrors ignoreXErrors;
-    ScopedUserHome home;
     Processor processor;
     juce::Component panel;
     panel.setSize (300, 60);
@@ -160,11 +161,10 @@ TEST (PresetBrowserDisplay, MenuOpenedByAClickAndAnsweredLater)
     panel.removeFromDesktop();
 }
 
-TEST (PresetBrowserDisplay, SaveDialogMakesTheUserFolderAndMayOutliveNothing)
+TEST_F (PresetBrowserDisplay, SaveDialogMakesTheUserFolderAndMayOutliveNothing)
 {
     SKIP_WITHOUT_DISPLAY();
     const IgnoreXErrors ignoreXErrors;
-    ScopedUserHome home;
     Processor processor;
     const auto folder = home.configHome().getChildFile ("Orvandell/QARN/UserPresets");
     ASSERT_FALSE (folder.exists());

@@ -42,9 +42,11 @@ bool differsFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Col
 }
 } // namespace
 
-TEST (PresetBrowserPicture, DrawsNameBoxLabelAndArrowsInEachSkinAndView)
+// Each test of this suite has its own empty user folder, `home`.
+using PresetBrowserPicture = qarn::test::WithOwnUserHome;
+
+TEST_F (PresetBrowserPicture, DrawsNameBoxLabelAndArrowsInEachSkinAndView)
 {
-    ScopedUserHome home;
     Processor processor;
     processor.presetName = "K-14 Meter";
     SkinLookAndFeels skins;

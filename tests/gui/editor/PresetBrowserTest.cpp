@@ -93,10 +93,15 @@ void click (juce::Button& button)
 }
 } // namespace
 
+// Each test of these suites has its own empty user folder, `home`.
+using PresetBrowserMenu = qarn::test::WithOwnUserHome;
+using PresetBrowserSave = qarn::test::WithOwnUserHome;
+using PresetBrowserDefaults = qarn::test::WithOwnUserHome;
+using PresetBrowserLoad = qarn::test::WithOwnUserHome;
+
 //==============================================================================
-TEST (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
+TEST_F (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
 {
-    ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
     browser.buildPresetMenu();
@@ -152,9 +157,8 @@ TEST (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
     EXPECT_FALSE (userEnabled);
 }
 
-TEST (PresetBrowserMenu, ListsUserPresetsFromId9InTheStoresOrderAndRescansOnEachBuild)
+TEST_F (PresetBrowserMenu, ListsUserPresetsFromId9InTheStoresOrderAndRescansOnEachBuild)
 {
-    ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
 
@@ -199,9 +203,8 @@ TEST (PresetBrowserMenu, ListsUserPresetsFromId9InTheStoresOrderAndRescansOnEach
     EXPECT_FALSE (userEnabled);
 }
 
-TEST (PresetBrowserMenu, DismissedMenuAndUnknownIdsDoNothing)
+TEST_F (PresetBrowserMenu, DismissedMenuAndUnknownIdsDoNothing)
 {
-    ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
     processor.presetName = "Mine";
@@ -276,18 +279,18 @@ TEST (PresetBrowserStepping, ArrowsStepWithoutWrapAroundAndNeverReadPastTheList)
 }
 
 //==============================================================================
-TEST (PresetBrowserSave, SavedPresetReadsBackIsListedAndBecomesCurrent)
+TEST_F (PresetBrowserSave, SavedPresetReadsBackIsListedAndBecomesCurrent)
 {
     for (const char* typed : { "My Meter.xml", "My Meter" })
     {
         SCOPED_TRACE (typed);
-        ScopedUserHome home;
+        ScopedUserHome caseHome; // a fresh folder for each case
         Processor processor;
         PresetBrowserComponent browser (processor);
         setEverythingOffDefault (processor);
         processor.lastPresetNumber = 2;
 
-        const auto folder = userPresetFolder (home);
+        const auto folder = userPresetFolder (caseHome);
         ASSERT_TRUE (folder.createDirectory().wasOk());
         writePreset (folder.getChildFile ("Another.xml"), "Another");
         browser.savePresetToChosenFile (folder.getChildFile (typed));
@@ -316,9 +319,8 @@ TEST (PresetBrowserSave, SavedPresetReadsBackIsListedAndBecomesCurrent)
     }
 }
 
-TEST (PresetBrowserSave, ANameThatRepeatsAFactoryNameWinsOverIt)
+TEST_F (PresetBrowserSave, ANameThatRepeatsAFactoryNameWinsOverIt)
 {
-    ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
     ASSERT_TRUE (userPresetFolder (home).createDirectory().wasOk());
@@ -327,9 +329,8 @@ TEST (PresetBrowserSave, ANameThatRepeatsAFactoryNameWinsOverIt)
     EXPECT_EQ (processor.lastPresetNumber, 8);
 }
 
-TEST (PresetBrowserSave, AnotherExtensionIsKeptSoNoOtherFileIsReplaced)
+TEST_F (PresetBrowserSave, AnotherExtensionIsKeptSoNoOtherFileIsReplaced)
 {
-    ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
     const auto folder = userPresetFolder (home);
@@ -342,7 +343,7 @@ TEST (PresetBrowserSave, AnotherExtensionIsKeptSoNoOtherFileIsReplaced)
     EXPECT_EQ (processor.presetName, "Mix v1.2");
 }
 
-TEST (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
+TEST_F (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
 {
     struct Case
     {
@@ -365,8 +366,8 @@ TEST (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ScopedUserHome home;
-        const auto folder = userPresetFolder (home);
+        ScopedUserHome caseHome; // a fresh folder for each case
+        const auto folder = userPresetFolder (caseHome);
         ASSERT_TRUE (folder.createDirectory().wasOk());
         writePreset (folder.getChildFile ("Kept.xml"), "Kept");
 
@@ -377,21 +378,20 @@ TEST (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
         browser.presetButton.setButtonText ("Unsaved");
         const auto chosen = c.chosen (folder);
         const StateSnapshot before (processor);
-        const auto filesBefore = listing (home.home());
+        const auto filesBefore = listing (caseHome.home());
 
         browser.savePresetToChosenFile (chosen);
 
         EXPECT_EQ (StateSnapshot (processor), before);
         EXPECT_EQ (browser.presetButton.getButtonText(), "Unsaved");
-        EXPECT_EQ (listing (home.home()), filesBefore);
+        EXPECT_EQ (listing (caseHome.home()), filesBefore);
     }
     EXPECT_EQ (rootListing(), rootBefore);
 }
 
 //==============================================================================
-TEST (PresetBrowserDefaults, SaveAsDefaultWritesTheSizeAndResetRestoresIt)
+TEST_F (PresetBrowserDefaults, SaveAsDefaultWritesTheSizeAndResetRestoresIt)
 {
-    ScopedUserHome home;
     Processor processor;
     PresetBrowserComponent browser (processor);
     processor.presetName = "Working";
@@ -431,9 +431,8 @@ TEST (PresetBrowserDefaults, SaveAsDefaultWritesTheSizeAndResetRestoresIt)
     EXPECT_EQ (next.skin, 6);
 }
 
-TEST (PresetBrowserDefaults, FailedSaveAsDefaultKeepsNameAndState)
+TEST_F (PresetBrowserDefaults, FailedSaveAsDefaultKeepsNameAndState)
 {
-    ScopedUserHome home;
     const auto blocked = home.configHome().getChildFile ("Orvandell/QARN/default.xml");
     ASSERT_TRUE (blocked.createDirectory().wasOk());
 
@@ -451,9 +450,8 @@ TEST (PresetBrowserDefaults, FailedSaveAsDefaultKeepsNameAndState)
 }
 
 //==============================================================================
-TEST (PresetBrowserLoad, BadFilesChangeNothingAndAGoodOneLoads)
+TEST_F (PresetBrowserLoad, BadFilesChangeNothingAndAGoodOneLoads)
 {
-    ScopedUserHome home;
     const auto folder = home.home().getChildFile ("presets");
     ASSERT_TRUE (folder.createDirectory().wasOk());
     ASSERT_TRUE (folder.getChildFile ("noise.xml").replaceWithText ("this is no XML at all"));
