@@ -187,6 +187,9 @@ TEST (Needle, StepTimesDoNotDependOnTheSampleRate)
     for (auto [type, vuMode] : meters)
     {
         const auto at48 = measureStep (48000.0, type, vuMode);
+        // A needle that never settles has no step time at any rate: that must not pass as equal.
+        ASSERT_GT (at48.riseMs, 0.0) << type << "/" << vuMode;
+        ASSERT_GT (at48.fallMs, 0.0) << type << "/" << vuMode;
         for (double rate : rates)
         {
             const auto t = measureStep (rate, type, vuMode);
