@@ -64,26 +64,44 @@ struct KnobImages
     juce::Image filmstrip, staticOverlay, frameOverlay; // null: the knob draws its vector style
 };
 
-// Decoded on first use; a function-local static is initialised exactly once even when two
-// threads get here first together.
-const std::array<KnobImages, numSkins>& knobImages ()
+// Each skin's images are decoded when that skin is first shown: a filmstrip is 125 x 18000 pixels,
+// and a skin that is never shown should not cost its decoding. A function-local static is
+// initialised exactly once even when two threads get here first together.
+const KnobImages& knobImagesFor (int skin)
 {
-    static const std::array<KnobImages, numSkins> tables = []
+    auto decode = [] (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); };
+    auto sharp = [&] { return decode (BinaryData::GripSharpBlack_png, BinaryData::GripSharpBlack_pngSize); };
+    switch (skin)
     {
-        auto decode = [] (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); };
-        const auto filmstripA = decode (BinaryData::KnobTCcremeDark_png, BinaryData::KnobTCcremeDark_pngSize);
-        const auto filmstripB = decode (BinaryData::GripSharpBlack_png, BinaryData::GripSharpBlack_pngSize);
-        std::array<KnobImages, numSkins> t;
-        t[0] = {filmstripA, {}, {}};
-        t[1] = {filmstripB, decode (BinaryData::IndicatorLineSilver_png, BinaryData::IndicatorLineSilver_pngSize),
-                decode (BinaryData::Knob_Inner_2_png, BinaryData::Knob_Inner_2_pngSize)};
-        t[2] = {filmstripB, decode (BinaryData::IndicatorLineGold_png, BinaryData::IndicatorLineGold_pngSize),
-                decode (BinaryData::Knob_Inner_3_png, BinaryData::Knob_Inner_3_pngSize)};
-        t[3] = {filmstripB, decode (BinaryData::IndicatorCircleCreme_png, BinaryData::IndicatorCircleCreme_pngSize),
-                decode (BinaryData::Knob_Inner_4_png, BinaryData::Knob_Inner_4_pngSize)};
-        return t;
-    }();
-    return tables;
+        case 0:
+        {
+            static const KnobImages images {decode (BinaryData::KnobTCcremeDark_png, BinaryData::KnobTCcremeDark_pngSize), {}, {}};
+            return images;
+        }
+        case 1:
+        {
+            static const KnobImages images {sharp (), decode (BinaryData::IndicatorLineSilver_png, BinaryData::IndicatorLineSilver_pngSize),
+                                            decode (BinaryData::Knob_Inner_2_png, BinaryData::Knob_Inner_2_pngSize)};
+            return images;
+        }
+        case 2:
+        {
+            static const KnobImages images {sharp (), decode (BinaryData::IndicatorLineGold_png, BinaryData::IndicatorLineGold_pngSize),
+                                            decode (BinaryData::Knob_Inner_3_png, BinaryData::Knob_Inner_3_pngSize)};
+            return images;
+        }
+        case 3:
+        {
+            static const KnobImages images {sharp (), decode (BinaryData::IndicatorCircleCreme_png, BinaryData::IndicatorCircleCreme_pngSize),
+                                            decode (BinaryData::Knob_Inner_4_png, BinaryData::Knob_Inner_4_pngSize)};
+            return images;
+        }
+        default:
+        {
+            static const KnobImages none;
+            return none;
+        }
+    }
 }
 
 juce::Font labelFont (bool standard)
@@ -603,7 +621,7 @@ void MainComponent::applySkin (int skin)
     metersOnlyControls->lookAndFeel.setColour (juce::PopupMenu::backgroundColourId, boxBackground);
     metersOnlyControls->lookAndFeel.setColour (juce::PopupMenu::textColourId, boxText);
 
-    const auto& images = knobImages ()[(size_t)skin];
+    const auto& images = knobImagesFor (skin);
     for (auto& composite : trimKnobs)
     {
         auto& knob = *composite->knob;
