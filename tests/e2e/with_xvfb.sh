@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command with DISPLAY set to an Xvfb server of its own, on the first free display
-# number from 90 on, and stops that server (by PID) afterwards.
+# Runs a command with DISPLAY set to an Xvfb server of its own, on a display number Xvfb itself
+# finds free (so that runs side by side never share one), and stops that server (by PID)
+# afterwards.
 #   with_xvfb.sh COMMAND [ARGS...]
 # Exit 77 (skipped) when Xvfb is not installed.
 set -uo pipefail
@@ -27,32 +28,29 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-for n in $(seq 90 160); do
-  if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
-    continue
-  fi
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$log" 2>&1 &
-  xpid=$!
-  for _ in $(seq 1 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xpid" 2> /dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xpid" 2> /dev/null; then
-    export DISPLAY=":$n"
-    # In the background, so that a stop request reaches the trap at once.
-    "$@" &
-    cpid=$!
-    rc=0
-    wait "$cpid" || rc=$?
-    cpid=""
-    exit "$rc"
-  fi
-  # Lost the race for this number (or Xvfb failed): try the next one.
-  wait "$xpid" 2> /dev/null
-  xpid=""
+# Xvfb takes the number under its own lock and writes it to the given descriptor once it accepts
+# connections.
+number="$(mktemp /tmp/qarn-xvfb-display.XXXXXX)"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5> "$number" > "$log" 2>&1 &
+xpid=$!
+for _ in $(seq 1 100); do
+  [ -s "$number" ] && break
+  kill -0 "$xpid" 2> /dev/null || break
+  sleep 0.1
 done
+n="$(tr -dc '0-9' < "$number")"
+rm -f "$number"
+if [ -z "$n" ] || ! kill -0 "$xpid" 2> /dev/null; then
+  echo "FAIL: Xvfb did not start"
+  cat "$log"
+  exit 1
+fi
 
-echo "FAIL: no free display number for Xvfb"
-cat "$log"
-exit 1
+export DISPLAY=":$n"
+# In the background, so that a stop request reaches the trap at once.
+"$@" &
+cpid=$!
+rc=0
+wait "$cpid" || rc=$?
+cpid=""
+exit "$rc"
