@@ -70,8 +70,11 @@ public:
         }
         else
         {
-            stepLaneZero (holdNeedle, std::abs (larger (needleMax[1], needleMax[0])));
-            stepLaneZero (led, larger (a[0], a[1]));
+            // The single view keeps only lane 0; running both lanes on the same input costs less
+            // than taking lane 0 out and putting it back.
+            holdNeedle.value = followRarelyRising (holdNeedle.value, both (std::abs (larger (needleMax[1], needleMax[0]))),
+                                                   holdNeedle.attack, holdNeedle.release);
+            led.value = followRarelyRising (led.value, both (larger (a[0], a[1])), led.attack, led.release);
         }
 
         // Clip peak.
@@ -82,8 +85,8 @@ public:
         }
         else
         {
-            const double c = larger (clip[0], clip[1]);
-            clipPeak[0] = clipRestarts ? c : larger (c, clipPeak[0]);
+            const Pair c = both (larger (clip[0], clip[1]));
+            clipPeak = clipRestarts ? c : larger (c, clipPeak);
         }
         if constexpr (mayRestart)
         {
@@ -117,8 +120,8 @@ public:
         }
         else
         {
-            peakShown[0] = peakMax[0] = larger (peakMax[0], larger (b.peakScale * a[0], b.peakScale * a[1]));
-            valueShown[0] = valueMax[0] = larger (valueMax[0], b.valueFromFirstModel ? y[0] : larger (y[1], y[0]));
+            peakShown = peakMax = larger (peakMax, both (larger (b.peakScale * a[0], b.peakScale * a[1])));
+            valueShown = valueMax = larger (valueMax, both (b.valueFromFirstModel ? y[0] : larger (y[1], y[0])));
         }
         if constexpr (mayRestart)
         {
@@ -155,13 +158,6 @@ public:
             clipHoldCounter += run;
         if (!b.readoutInf)
             readoutHoldCounter += run;
-    }
-
-private:
-    // The LED and hold-needle inputs seldom rise above their followers.
-    static forcedinline void stepLaneZero (Followers& f, double input) noexcept
-    {
-        f.value[0] = followRarelyRising (f.value[0], input, f.attack[0], f.release[0]);
     }
 };
 } // namespace MeterEngine

@@ -70,6 +70,12 @@ forcedinline Pair larger (Pair x, Pair y) noexcept
     return x > y ? x : y;
 }
 
+// One value in both lanes.
+forcedinline Pair both (double x) noexcept
+{
+    return Pair{x, x};
+}
+
 forcedinline double magnitude (double x) noexcept
 {
     return std::abs (x);
