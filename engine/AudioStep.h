@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BlockSetup.h"
+#include "engine/Lanes.h"
 #include "engine/Processor.h"
 
 #include <type_traits>
@@ -29,9 +30,9 @@ struct AudioStep
     }
 
     // untouched: no trim applies and ForceMono is off (BlockSetup::audioUntouched), so the audio
-    // leaves as it came and nothing is written back.
-    template <bool smoothing, bool untouched = false>
-    forcedinline void run (Sample* ch0, Sample* ch1, int i, double& s0, double& s1) noexcept
+    // leaves as it came and nothing is written back. source: b.source, fixed for the loop.
+    template <bool smoothing, bool untouched, NeedleSource source>
+    forcedinline Pair signals (Sample* ch0, Sample* ch1, int i) noexcept
     {
         double left = static_cast<double> (ch0[i]);
         double right = b.mono ? left : static_cast<double> (ch1[i]);
@@ -98,13 +99,27 @@ struct AudioStep
             }
         }
 
+        if constexpr (source == NeedleSource::left)
+            return Pair { left, left };
+        else if constexpr (source == NeedleSource::mid)
+            return Pair { mid, mid };
+        else if constexpr (source == NeedleSource::midSide)
+            return Pair { mid, side };
+        else
+            return Pair { left, right };
+    }
+
+    // The same with the source taken from the block set-up at every sample.
+    template <bool smoothing, bool untouched = false>
+    forcedinline Pair signals (Sample* ch0, Sample* ch1, int i) noexcept
+    {
         switch (b.source)
         {
-            case NeedleSource::left: s0 = s1 = left; break;
-            case NeedleSource::mid: s0 = s1 = mid; break;
-            case NeedleSource::midSide: s0 = mid; s1 = side; break;
+            case NeedleSource::left: return signals<smoothing, untouched, NeedleSource::left> (ch0, ch1, i);
+            case NeedleSource::mid: return signals<smoothing, untouched, NeedleSource::mid> (ch0, ch1, i);
+            case NeedleSource::midSide: return signals<smoothing, untouched, NeedleSource::midSide> (ch0, ch1, i);
             case NeedleSource::leftRight:
-            default: s0 = left; s1 = right; break;
+            default: return signals<smoothing, untouched, NeedleSource::leftRight> (ch0, ch1, i);
         }
     }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 // The meter engine's audio block: trims on the passing audio, needle ballistics, RMS detector and
 // the held results (hold needle, peak hold, clip LED, readouts) that the GUI polls.
@@ -27,6 +28,20 @@ float gainFromDb (float db) noexcept { return std::exp (db * 0.115129255f); }
 constexpr double maxWindowStoreRate = 768000.0;
 
 constexpr double noGate = -1.0e308;
+
+template <NeedleSource source> constexpr std::integral_constant<NeedleSource, source> sourceConstant {};
+
+// Calls f with two runtime flags as compile-time constants, so that each combination gets a loop
+// of its own.
+template <typename F> void withConstants (F&& f, bool first, bool second)
+{
+    using On = std::true_type;
+    using Off = std::false_type;
+    if (first)
+        second ? f (On {}, On {}) : f (On {}, Off {});
+    else
+        second ? f (Off {}, On {}) : f (Off {}, Off {});
+}
 
 int32_t holdSamples (float sampleRate, float seconds) noexcept
 {
@@ -117,9 +132,8 @@ void runReference (Processor& p, const BlockSetup& b, ResetRequests requests, Sa
 
     for (int i = 0; i < b.numSamples; ++i)
     {
-        double s0, s1;
-        audio.template run<true> (ch0, ch1, i, s0, s1);
-        const MeterSample m0 (s0), m1 (s1);
+        const Pair s = audio.template signals<true> (ch0, ch1, i);
+        const MeterSample m0 (s[0]), m1 (s[1]);
 
         double in0 = m0.value, in1 = m1.value;
         if (b.isRms)
@@ -208,24 +222,29 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
         Sample* const in1 = ch1 + start;
 
         // Audio and needle signals. Once the trim smoothing has settled it is skipped: it cannot move.
-        bool anyHuge = false;
-        const bool smoothing = ! audio.settled();
-        auto audioPass = [&] (auto smoothingOn, auto untouched) {
+        PairMask inRange = { -1, -1 };
+        auto audioPass = [&] (auto smoothing, auto untouched, auto source) {
+            const Pair limit = both (maxMeterMagnitude);
             for (int i = 0; i < len; ++i)
             {
-                double s0, s1;
-                audio.template run<decltype (smoothingOn)::value, decltype (untouched)::value> (in0, in1, i, s0, s1);
-                v[i] = Pair { s0, s1 };
+                v[i] = audio.template signals<smoothing (), untouched (), source ()> (in0, in1, i);
                 a[i] = magnitude (v[i]);
-                anyHuge |= ! (a[i][0] <= maxMeterMagnitude && a[i][1] <= maxMeterMagnitude);
+                inRange &= a[i] <= limit;
             }
         };
-        using On = std::true_type;
-        using Off = std::false_type;
-        if (smoothing)
-            b.audioUntouched ? audioPass (On {}, On {}) : audioPass (On {}, Off {});
-        else
-            b.audioUntouched ? audioPass (Off {}, On {}) : audioPass (Off {}, Off {});
+        withConstants (
+            [&] (auto smoothing, auto untouched) {
+                switch (b.source)
+                {
+                    case NeedleSource::left: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::left>);
+                    case NeedleSource::mid: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::mid>);
+                    case NeedleSource::midSide: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::midSide>);
+                    case NeedleSource::leftRight:
+                    default: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::leftRight>);
+                }
+            },
+            ! audio.settled(), b.audioUntouched);
+        const bool anyHuge = (inRange[0] & inRange[1]) == 0;
         const Pair* clip = a;
         if (anyHuge)
         {
