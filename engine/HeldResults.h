@@ -32,7 +32,8 @@ public:
     // position; restart() is told when the needle maxima restart from 0.
     //
     // With mayRestart false the caller guarantees that no request is pending and no hold expires
-    // at this sample (see plainRun); the counters are then left to advanceCounters.
+    // at this sample (see plainRun), and brackets the run's steps with startPlainRun and
+    // endPlainRun, which also advances the counters.
     template <bool dual, bool mayRestart, typename Raise, typename Restart>
     forcedinline void step (const BlockSetup& b, ResetRequests& requests, Pair a, Pair clip, Pair y, Raise&& raise,
                             Restart&& restart) noexcept
@@ -74,12 +75,12 @@ public:
             // than taking lane 0 out and putting it back.
             holdNeedle.value = followRarelyRising (holdNeedle.value, both (std::abs (larger (needleMax[1], needleMax[0]))),
                                                    holdNeedle.attack, holdNeedle.release);
-            led.value = followRarelyRising (led.value, both (larger (a[0], a[1])), led.attack, led.release);
+            led.value = followRarelyRising (led.value, larger (a, swapped (a)), led.attack, led.release);
         }
 
-        // Clip peak.
+        // Clip peak. Plain steps of the single view keep the maximum of each lane (see startPlainRun).
         const bool clipRestarts = mayRestart && (requests.clip || (!b.clipInf && clipHoldCounter >= b.clipHold));
-        if constexpr (dual)
+        if constexpr (dual || !mayRestart)
         {
             clipPeak = clipRestarts ? clip : larger (clip, clipPeak);
         }
@@ -114,14 +115,17 @@ public:
         }
         else if constexpr (dual)
         {
-            const Pair scale = {b.peakScale, b.peakScale};
-            peakShown = peakMax = larger (peakMax, scale * a);
+            peakShown = peakMax = larger (peakMax, both (b.peakScale) * a);
             valueShown = valueMax = larger (valueMax, y);
         }
         else
         {
-            peakShown = peakMax = larger (peakMax, both (larger (b.peakScale * a[0], b.peakScale * a[1])));
-            valueShown = valueMax = larger (valueMax, both (b.valueFromFirstModel ? y[0] : larger (y[1], y[0])));
+            if constexpr (mayRestart)
+                peakShown = peakMax = larger (peakMax, both (larger (b.peakScale * a[0], b.peakScale * a[1])));
+            else
+                peakMax = larger (peakMax, both (b.peakScale) * a);
+            // Lane 0 of larger (swapped (y), y) is larger (y[1], y[0]).
+            valueShown = valueMax = larger (valueMax, b.valueFromFirstModel ? y : larger (swapped (y), y));
         }
         if constexpr (mayRestart)
         {
@@ -146,9 +150,27 @@ public:
         return run;
     }
 
-    // The counters after `run` plain steps.
-    void advanceCounters (const BlockSetup& b, int32_t run) noexcept
+    // Plain steps of the single view take the clip and peak-readout maxima of each lane, and the
+    // run's end puts the two lanes together: the maximum of magnitudes (never NaN, never -0) does
+    // not depend on the order in which they are taken.
+    template <bool dual> void startPlainRun() noexcept
     {
+        if constexpr (!dual)
+        {
+            clipPeak = both (clipPeak[0]);
+            peakMax = both (peakMax[0]);
+        }
+    }
+
+    // After `run` plain steps: the lanes put together and the counters advanced.
+    template <bool dual> void endPlainRun (const BlockSetup& b, int32_t run) noexcept
+    {
+        if constexpr (!dual)
+        {
+            clipPeak = both (larger (clipPeak[0], clipPeak[1]));
+            peakShown = peakMax = both (larger (peakMax[0], peakMax[1]));
+        }
+
         if (!b.vuInf)
         {
             holdNeedleCounter += run;

@@ -76,6 +76,16 @@ forcedinline Pair both (double x) noexcept
     return Pair{x, x};
 }
 
+// The two lanes exchanged.
+forcedinline Pair swapped (Pair x) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_shuffle_pd (x, x, 1);
+#else
+    return Pair{x[1], x[0]};
+#endif
+}
+
 forcedinline double magnitude (double x) noexcept
 {
     return std::abs (x);

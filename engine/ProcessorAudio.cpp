@@ -321,6 +321,7 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
             // A plain stretch: nothing restarts, so the results only follow and take maxima.
             const int end = i + run;
             HeldResults r = h;
+            r.template startPlainRun<dual>();
             auto n = needles;
             auto detector = rms;
             double gate0 = gate[0], gate1 = gate[1];
@@ -337,7 +338,7 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
                     },
                     [] {});
             }
-            r.advanceCounters (b, run);
+            r.template endPlainRun<dual> (b, run);
             h = r;
             needles = n;
             rms = detector;

@@ -296,12 +296,17 @@ void checkedStep (HeldResults& h, const BlockSetup& b, ResetRequests& r, double 
         [&] (int ch) { h.needleMax[ch] = MeterEngine::larger (position[ch], h.needleMax[ch]); }, [] {});
 }
 
-std::vector<double> stateOf (const HeldResults& h)
+// The state the processor keeps: in the single view, lane 1 of the per-view results is scratch.
+std::vector<double> stateOf (const HeldResults& h, bool dual = true)
 {
-    std::vector<double> v { h.needleMax[0], h.needleMax[1] };
-    for (const Pair* pair : { &h.peakHold, &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown,
-                              &h.led.value, &h.holdNeedle.value })
-        v.insert (v.end(), { (*pair)[0], (*pair)[1] });
+    std::vector<double> v { h.needleMax[0], h.needleMax[1], h.peakHold[0], h.peakHold[1] };
+    for (const Pair* pair : { &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown, &h.led.value,
+                              &h.holdNeedle.value })
+    {
+        v.push_back ((*pair)[0]);
+        if (dual)
+            v.push_back ((*pair)[1]);
+    }
     for (int32_t c : { h.holdNeedleCounter, h.peakHoldCounter, h.clipHoldCounter, h.readoutHoldCounter })
         v.push_back (c);
     return v;
@@ -332,46 +337,68 @@ TEST (HeldResultsSteps, TimedHoldOfNSamplesRestartsEveryNPlusOne)
     EXPECT_EQ (h.peakShown[1], 0.2);
 }
 
+namespace
+{
+// Runs 400 samples twice: sample by sample with checked steps only, and as the block does, with
+// plain runs wherever plainRun allows them. The state must be the same after every stretch.
+template <bool dual>
+void comparePlainStretchesWithCheckedSteps (const BlockSetup& b, int requestEvery)
+{
+    HeldResults checked = withFollowers(), fast = withFollowers();
+    // Lane 1 of the single view's results starts apart from lane 0, as after a change of view.
+    for (auto* h : { &checked, &fast })
+        h->clipPeak = h->peakMax = Pair { 0.0, 0.95 };
+    ResetRequests checkedRequests, fastRequests;
+    // Needle levels dip below 0 (a filter's undershoot); magnitudes do not.
+    auto level = [] (int i, int ch) { return 0.5 * std::sin (i * 0.37 + ch) + (ch == 0 ? 0.1 : -0.05); };
+    int i = 0;
+    while (i < 400)
+    {
+        if (requestEvery > 0 && i % requestEvery == 0)
+            checkedRequests = fastRequests = ResetRequests { true, i % 2 == 0, true };
+        const int32_t run = fast.plainRun (b, fastRequests, std::min (30, 400 - i));
+        const int end = run == 0 ? i + 1 : i + run;
+        if (run > 0)
+            fast.template startPlainRun<dual>();
+        for (int j = i; j < end; ++j)
+        {
+            const double x0 = level (j, 0), x1 = level (j, 1);
+            const double a0 = std::abs (x0), a1 = std::abs (x1);
+            checkedStep<dual> (checked, b, checkedRequests, x0, x1, a0, a1);
+            if (run == 0)
+            {
+                checkedStep<dual> (fast, b, fastRequests, x0, x1, a0, a1);
+            }
+            else
+            {
+                const double position[2] = { x0, x1 };
+                fast.template step<dual, false> (
+                    b, fastRequests, Pair { a0, a1 }, Pair { a0, a1 }, Pair { x0, x1 },
+                    [&] (int ch) { fast.needleMax[ch] = MeterEngine::larger (position[ch], fast.needleMax[ch]); }, [] {});
+            }
+        }
+        if (run > 0)
+            fast.template endPlainRun<dual> (b, run);
+        i = end;
+        ASSERT_EQ (stateOf (fast, dual), stateOf (checked, dual)) << "after sample " << i;
+    }
+}
+} // namespace
+
 TEST (HeldResultsSteps, PlainStretchesGiveWhatCheckedStepsGive)
 {
-    // The block runs plain steps over the stretches plainRun allows and checked steps elsewhere;
-    // sample by sample with checked steps only, the state must be the same at every point.
     struct Case { int32_t vuHold, clipHold, readoutHold; bool infinite; int requestEvery; };
     const Case cases[] = { { 5, 7, 11, false, 0 }, { 1, 1, 1, false, 0 }, { 0, 2, 3, false, 13 }, { 9, 9, 9, true, 17 } };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.vuHold << "/" << c.clipHold << "/" << c.readoutHold);
-        const auto b = holdsOf (c.vuHold, c.clipHold, c.readoutHold, c.infinite);
-        HeldResults checked = withFollowers(), fast = withFollowers();
-        ResetRequests checkedRequests, fastRequests;
-        auto input = [] (int i, int ch) { return 0.5 + 0.4 * std::sin (i * 0.37 + ch); };
-        int i = 0;
-        while (i < 400)
+        for (const bool firstModel : { false, true })
         {
-            if (c.requestEvery > 0 && i % c.requestEvery == 0)
-                checkedRequests = fastRequests = ResetRequests { true, i % 2 == 0, true };
-            const int32_t run = fast.plainRun (b, fastRequests, std::min (30, 400 - i));
-            const int end = run == 0 ? i + 1 : i + run;
-            for (int j = i; j < end; ++j)
-            {
-                const double x0 = input (j, 0), x1 = input (j, 1);
-                checkedStep<true> (checked, b, checkedRequests, x0, x1, x0, x1);
-                if (run == 0)
-                {
-                    checkedStep<true> (fast, b, fastRequests, x0, x1, x0, x1);
-                }
-                else
-                {
-                    const double position[2] = { x0, x1 };
-                    fast.step<true, false> (
-                        b, fastRequests, Pair { x0, x1 }, Pair { x0, x1 }, Pair { x0, x1 },
-                        [&] (int ch) { fast.needleMax[ch] = MeterEngine::larger (position[ch], fast.needleMax[ch]); }, [] {});
-                }
-            }
-            if (run > 0)
-                fast.advanceCounters (b, run);
-            i = end;
-            ASSERT_EQ (stateOf (fast), stateOf (checked)) << "after sample " << i;
+            SCOPED_TRACE (testing::Message() << c.vuHold << "/" << c.clipHold << "/" << c.readoutHold
+                                             << (firstModel ? ", value from model 0" : ""));
+            auto b = holdsOf (c.vuHold, c.clipHold, c.readoutHold, c.infinite);
+            b.valueFromFirstModel = firstModel;
+            comparePlainStretchesWithCheckedSteps<true> (b, c.requestEvery);
+            comparePlainStretchesWithCheckedSteps<false> (b, c.requestEvery);
         }
     }
 }
