@@ -70,6 +70,16 @@ forcedinline Pair larger (Pair x, Pair y) noexcept
     return x > y ? x : y;
 }
 
+// True where either lane of a comparison holds.
+forcedinline bool anyLane (PairMask m) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_movemask_pd (reinterpret_cast<Pair> (m)) != 0;
+#else
+    return (m[0] | m[1]) != 0;
+#endif
+}
+
 // One value in both lanes.
 forcedinline Pair both (double x) noexcept
 {
@@ -137,8 +147,7 @@ forcedinline double followRarelyRising (double state, double input, double attac
 // rare rise takes the full step.
 forcedinline Pair followRarelyRising (Pair state, Pair input, Pair attack, Pair release) noexcept
 {
-    const PairMask rising = input > state;
-    if (__builtin_expect ((rising[0] | rising[1]) != 0, 0))
+    if (__builtin_expect (anyLane (input > state), 0))
         return follow (state, input, attack, release);
     return followWith (state, input, release);
 }
