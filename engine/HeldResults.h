@@ -17,8 +17,7 @@ namespace MeterEngine
 class HeldResults
 {
 public:
-    double needleMax[2] = {};
-    Pair peakHold{}, clipPeak{}, valueMax{}, peakMax{}, valueShown{}, peakShown{};
+    Pair needleMax{}, peakHold{}, clipPeak{}, valueMax{}, peakMax{}, valueShown{}, peakShown{};
     int32_t holdNeedleCounter = 0, peakHoldCounter = 0, clipHoldCounter = 0, readoutHoldCounter = 0;
     // The LED and hold-needle followers of both channels (the single view uses lane 0).
     struct Followers
@@ -28,8 +27,8 @@ public:
     Followers led, holdNeedle;
 
     // One sample, given the magnitudes of the needle signals a, the magnitudes the clip LED sees
-    // and the needle models' levels y. raise(ch) lifts needleMax[ch] by the sample's needle
-    // position; restart() is told when the needle maxima restart from 0.
+    // and the needle models' levels y. raise() lifts needleMax by the sample's needle positions;
+    // restart() is told when the needle maxima restart from 0.
     //
     // With mayRestart false the caller guarantees that no request is pending and no hold expires
     // at this sample (see plainRun), and brackets the run's steps with startPlainRun and
@@ -43,13 +42,12 @@ public:
         const bool peakRestarts = mayRestart && (requests.hold || (!b.vuInf && peakHoldCounter >= b.vuHold));
         if (needleRestarts)
         {
-            needleMax[0] = needleMax[1] = 0.0;
+            needleMax = Pair{};
             restart();
         }
         else
         {
-            raise (0);
-            raise (1);
+            raise();
         }
         peakHold = peakRestarts ? a : larger (a, peakHold);
         if constexpr (mayRestart)
@@ -65,7 +63,7 @@ public:
         // LED level and hold needle.
         if constexpr (dual)
         {
-            holdNeedle.value = followRarelyRising (holdNeedle.value, magnitude (Pair{needleMax[0], needleMax[1]}),
+            holdNeedle.value = followRarelyRising (holdNeedle.value, magnitude (needleMax),
                                                    holdNeedle.attack, holdNeedle.release);
             led.value = followRarelyRising (led.value, a, led.attack, led.release);
         }
@@ -73,7 +71,7 @@ public:
         {
             // The single view keeps only lane 0; running both lanes on the same input costs less
             // than taking lane 0 out and putting it back.
-            holdNeedle.value = followRarelyRising (holdNeedle.value, both (std::abs (larger (needleMax[1], needleMax[0]))),
+            holdNeedle.value = followRarelyRising (holdNeedle.value, magnitude (larger (swapped (needleMax), needleMax)),
                                                    holdNeedle.attack, holdNeedle.release);
             led.value = followRarelyRising (led.value, larger (a, swapped (a)), led.attack, led.release);
         }

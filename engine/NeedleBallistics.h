@@ -208,6 +208,14 @@ template <Kind kind> forcedinline double lawKey (double level) noexcept
         return std::abs (level);
 }
 
+template <Kind kind> forcedinline Pair lawKey (Pair level) noexcept
+{
+    if constexpr (kind == Kind::vuQarn1 || kind == Kind::vuQarn2 || kind == Kind::vuIdeal)
+        return level;
+    else
+        return magnitude (level);
+}
+
 // The lowest key that could still raise a maximum set at this key. Levels this close below are
 // still put through the law, so that rounding inside it (a few ulps; single precision for DIN)
 // can never hide a new maximum.

@@ -148,7 +148,7 @@ void runReference (Processor& p, const BlockSetup& b, ResetRequests requests, Sa
 
         h.template step<dual, true> (
             b, requests, Pair { m0.magnitude, m1.magnitude }, Pair { m0.clipMagnitude, m1.clipMagnitude }, Pair { y0, y1 },
-            [&] (int ch) { h.needleMax[ch] = larger (position[ch], h.needleMax[ch]); }, [] {});
+            [&] { h.needleMax = larger (Pair { position[0], position[1] }, h.needleMax); }, [] {});
     }
 
     p.needleModels[0] = model0;
@@ -191,7 +191,7 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
     HeldResults h = heldResultsOf (p);
     RmsDetector<Pair> rms (rmsChannel (p, 0), rmsChannel (p, 1), b.windowLength);
 
-    double gate[2];
+    Pair gate;
     for (int ch = 0; ch < 2; ++ch)
     {
         const auto& g = p.needleMaxGates[ch];
@@ -201,12 +201,19 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
     }
     const int32_t law = model0.mode, top = model0.rmsTopOffset;
     // needleMax takes the position of a level only where the level's key passes the gate.
-    auto raiseGated = [law, top] (double& needleMax, double& gateLevel, double level) {
+    auto raiseLane = [law, top] (Pair& needleMax, Pair& gates, int ch, double level) {
         const double key = lawKey<kind> (level);
-        if (key > gateLevel)
+        if (key > gates[ch])
         {
-            needleMax = larger (VuNeedleModel::positionFor (law, top, level), needleMax);
-            gateLevel = larger (gateLevel, gateBelow<kind> (key));
+            needleMax[ch] = larger (VuNeedleModel::positionFor (law, top, level), needleMax[ch]);
+            gates[ch] = larger (gates[ch], gateBelow<kind> (key));
+        }
+    };
+    auto raiseGated = [&raiseLane] (Pair& needleMax, Pair& gates, Pair level) {
+        if (__builtin_expect (anyLane (lawKey<kind> (level) > gates), 0))
+        {
+            raiseLane (needleMax, gates, 0, level[0]);
+            raiseLane (needleMax, gates, 1, level[1]);
         }
     };
 
@@ -309,11 +316,12 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
                                        typeChangeSample && (modeChange1 || (mono && modeChange0)) };
                 h.template step<dual, true> (
                     b, requests, a[i], clip[i], y,
-                    [&] (int ch) {
-                        if (! skip[ch])
-                            raiseGated (h.needleMax[ch], gate[ch], y[ch]);
+                    [&] {
+                        for (int ch = 0; ch < 2; ++ch)
+                            if (! skip[ch])
+                                raiseLane (h.needleMax, gate, ch, y[ch]);
                     },
-                    [&] { gate[0] = gate[1] = noGate; });
+                    [&] { gate = both (noGate); });
                 ++i;
                 continue;
             }
@@ -324,26 +332,19 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
             r.template startPlainRun<dual>();
             auto n = needles;
             auto detector = rms;
-            double gate0 = gate[0], gate1 = gate[1];
+            Pair gates = gate;
             for (int j = i; j < end; ++j)
             {
                 const Pair y = advance (n, detector, j);
                 r.template step<dual, false> (
                     b, requests, a[j], clip[j], y,
-                    [&] (int ch) {
-                        if (ch == 0)
-                            raiseGated (r.needleMax[0], gate0, y[0]);
-                        else
-                            raiseGated (r.needleMax[1], gate1, y[1]);
-                    },
-                    [] {});
+                    [&] { raiseGated (r.needleMax, gates, y); }, [] {});
             }
             r.template endPlainRun<dual> (b, run);
             h = r;
             needles = n;
             rms = detector;
-            gate[0] = gate0;
-            gate[1] = gate1;
+            gate = gates;
             i = end;
         }
     }

@@ -293,7 +293,7 @@ void checkedStep (HeldResults& h, const BlockSetup& b, ResetRequests& r, double 
     const double position[2] = { p0, p1 };
     h.template step<dual, true> (
         b, r, Pair { a0, a1 }, Pair { a0, a1 }, Pair { p0, p1 },
-        [&] (int ch) { h.needleMax[ch] = MeterEngine::larger (position[ch], h.needleMax[ch]); }, [] {});
+        [&] { h.needleMax = MeterEngine::larger (Pair { position[0], position[1] }, h.needleMax); }, [] {});
 }
 
 // The state the processor keeps: in the single view, lane 1 of the per-view results is scratch.
@@ -374,7 +374,8 @@ void comparePlainStretchesWithCheckedSteps (const BlockSetup& b, int requestEver
                 const double position[2] = { x0, x1 };
                 fast.template step<dual, false> (
                     b, fastRequests, Pair { a0, a1 }, Pair { a0, a1 }, Pair { x0, x1 },
-                    [&] (int ch) { fast.needleMax[ch] = MeterEngine::larger (position[ch], fast.needleMax[ch]); }, [] {});
+                    [&] { fast.needleMax = MeterEngine::larger (Pair { position[0], position[1] }, fast.needleMax); },
+                    [] {});
             }
         }
         if (run > 0)
