@@ -33,7 +33,10 @@ public:
     // With mayRestart false the caller guarantees that no request is pending and no hold expires
     // at this sample (see plainRun), and brackets the run's steps with startPlainRun and
     // endPlainRun, which also advances the counters.
-    template <bool dual, bool mayRestart, typename Raise, typename Restart>
+    //
+    // withLevels false (plain steps only): the levels are left out, and the caller takes their
+    // maximum afterwards with takeLevels.
+    template <bool dual, bool mayRestart, bool withLevels = true, typename Raise, typename Restart>
     forcedinline void step (const BlockSetup& b, ResetRequests& requests, Pair a, Pair clip, Pair y, Raise&& raise,
                             Restart&& restart) noexcept
     {
@@ -111,19 +114,16 @@ public:
                 }
             }
         }
-        else if constexpr (dual)
-        {
-            peakShown = peakMax = larger (peakMax, both (b.peakScale) * a);
-            valueShown = valueMax = larger (valueMax, y);
-        }
         else
         {
-            if constexpr (mayRestart)
+            if constexpr (dual)
+                peakShown = peakMax = larger (peakMax, both (b.peakScale) * a);
+            else if constexpr (mayRestart)
                 peakShown = peakMax = larger (peakMax, both (larger (b.peakScale * a[0], b.peakScale * a[1])));
             else
                 peakMax = larger (peakMax, both (b.peakScale) * a);
-            // Lane 0 of larger (swapped (y), y) is larger (y[1], y[0]).
-            valueShown = valueMax = larger (valueMax, b.valueFromFirstModel ? y : larger (swapped (y), y));
+            if constexpr (withLevels)
+                takeLevels<dual> (b, y);
         }
         if constexpr (mayRestart)
         {
@@ -131,6 +131,16 @@ public:
                 readoutHoldCounter = readoutsRestart ? 0 : readoutHoldCounter + 1;
             requests.readouts = false;
         }
+    }
+
+    // The value readout takes the needle models' levels y. Levels are never NaN; for levels that are
+    // never -0 either, taking their maximum once gives what taking each in turn gives.
+    template <bool dual> forcedinline void takeLevels (const BlockSetup& b, Pair y) noexcept
+    {
+        if constexpr (dual)
+            valueShown = valueMax = larger (valueMax, y);
+        else // lane 0 of larger (swapped (y), y) is larger (y[1], y[0])
+            valueShown = valueMax = larger (valueMax, b.valueFromFirstModel ? y : larger (swapped (y), y));
     }
 
     // How many of the next `remaining` samples can run as plain steps: none while a request is

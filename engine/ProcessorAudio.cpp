@@ -177,7 +177,9 @@ void runReference (Processor& p, const BlockSetup& b, ResetRequests requests, Sa
 constexpr int chunkSize = 128;
 
 // V: a double with one input channel (only needle model 0 runs), a Pair for both needles.
-template <typename Sample, Kind kind, bool dual, typename V>
+// windowFirst (RMS meter whose smoother passes its input through): the RMS detector's window runs
+// first for a whole chunk, and RMS values are worked out only where the results look at them.
+template <typename Sample, Kind kind, bool dual, typename V, bool windowFirst>
 void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample* ch0, Sample* ch1)
 {
     constexpr bool mono = laneCount<V> == 1;
@@ -265,15 +267,11 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
             clip = c;
         }
 
-        // Needle ballistics (for the RMS meter behind the RMS detector), run inside the result loops
-        // below so that their chains overlap.
-        // The caller passes its own copies, so that their state stays in registers.
-        auto advance = [&] (NeedleBallistics<kind, V>& n, RmsDetector<Pair>& detector, int j) -> Pair {
-            Pair input = v[j];
-            if constexpr (kind == Kind::rms)
-                input = detector.run (input, a[j]);
-            else
-                juce::ignoreUnused (detector);
+        // The RMS window's sums at the chunk's samples.
+        Pair sums[windowFirst ? chunkSize : 1];
+
+        // Needle ballistics from the calibrated signal: with one input channel only needle 0's.
+        auto ballistics = [&cal] (NeedleBallistics<kind, V>& n, Pair input) -> Pair {
             if constexpr (mono)
             {
                 const double level = n.advance (std::abs (cal[0] * input[0]));
@@ -283,6 +281,23 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
             {
                 return n.advance (magnitude (cal * input));
             }
+        };
+
+        // Needle ballistics (for the RMS meter behind the RMS detector), run inside the result loops
+        // below so that their chains overlap.
+        // The caller passes its own copies, so that their state stays in registers.
+        auto advance = [&] (NeedleBallistics<kind, V>& n, RmsDetector<Pair>& detector, int j) -> Pair {
+            Pair input = v[j];
+            if constexpr (windowFirst)
+            {
+                sums[j] = detector.accumulate (input, a[j]);
+                input = detector.smooth (detector.rmsOf (sums[j]));
+            }
+            else if constexpr (kind == Kind::rms)
+                input = detector.run (input, a[j]);
+            else
+                juce::ignoreUnused (detector);
+            return ballistics (n, input);
         };
         const bool typeChangeChunk = start == 0 && (modeChange0 || modeChange1);
 
@@ -333,12 +348,47 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
             auto n = needles;
             auto detector = rms;
             Pair gates = gate;
-            for (int j = i; j < end; ++j)
+            if constexpr (windowFirst)
             {
-                const Pair y = advance (n, detector, j);
-                r.template step<dual, false> (
-                    b, requests, a[j], clip[j], y,
-                    [&] { raiseGated (r.needleMax, gates, y); }, [] {});
+                // The window takes the stretch's samples and the results run without the levels.
+                // The levels rise with the window sums, so the largest sum gives the largest level:
+                // where that cannot pass a gate, the levels only matter through their maximum (the
+                // value readout) and the last one (the state it leaves). Otherwise the results run
+                // again, level by level.
+                Pair most = both (-std::numeric_limits<double>::infinity());
+                for (int j = i; j < end; ++j)
+                {
+                    sums[j] = detector.accumulate (v[j], a[j]);
+                    most = larger (sums[j], most);
+                    r.template step<dual, false, false> (b, requests, a[j], clip[j], Pair {}, [] {}, [] {});
+                }
+                auto probe = n;
+                const Pair highest = ballistics (probe, detector.rmsOf (most));
+                if (! anyLane (lawKey<kind> (highest) > gates))
+                {
+                    r.template takeLevels<dual> (b, highest);
+                    ballistics (n, detector.smooth (detector.rmsOf (sums[end - 1])));
+                }
+                else
+                {
+                    r = h;
+                    r.template startPlainRun<dual>();
+                    for (int j = i; j < end; ++j)
+                    {
+                        const Pair y = ballistics (n, detector.smooth (detector.rmsOf (sums[j])));
+                        r.template step<dual, false> (
+                            b, requests, a[j], clip[j], y, [&] { raiseGated (r.needleMax, gates, y); }, [] {});
+                    }
+                }
+            }
+            else
+            {
+                for (int j = i; j < end; ++j)
+                {
+                    const Pair y = advance (n, detector, j);
+                    r.template step<dual, false> (
+                        b, requests, a[j], clip[j], y, [&] { raiseGated (r.needleMax, gates, y); }, [] {});
+                }
             }
             r.template endPlainRun<dual> (b, run);
             h = r;
@@ -379,24 +429,34 @@ void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample*
     }
 }
 
-template <typename Sample, Kind kind>
+template <typename Sample, Kind kind, bool windowFirst = false>
 void runFastForView (Processor& p, const BlockSetup& b, ResetRequests requests, Sample* ch0, Sample* ch1)
 {
     if (b.mono)
     {
         if (b.dual)
-            runFast<Sample, kind, true, double> (p, b, requests, ch0, ch1);
+            runFast<Sample, kind, true, double, windowFirst> (p, b, requests, ch0, ch1);
         else
-            runFast<Sample, kind, false, double> (p, b, requests, ch0, ch1);
+            runFast<Sample, kind, false, double, windowFirst> (p, b, requests, ch0, ch1);
     }
     else if (b.dual)
     {
-        runFast<Sample, kind, true, Pair> (p, b, requests, ch0, ch1);
+        runFast<Sample, kind, true, Pair, windowFirst> (p, b, requests, ch0, ch1);
     }
     else
     {
-        runFast<Sample, kind, false, Pair> (p, b, requests, ch0, ch1);
+        runFast<Sample, kind, false, Pair, windowFirst> (p, b, requests, ch0, ch1);
     }
+}
+
+// With both coefficients 0 the RMS smoother takes each value as it is: (s - x) * 0 + x is x for
+// any finite s and x.
+bool rmsSmoothingPassesThrough (const Processor& p) noexcept
+{
+    for (const auto& smoother : p.rmsSmoother)
+        if (smoother.attackCoeff != 0.0 || smoother.releaseCoeff != 0.0)
+            return false;
+    return true;
 }
 
 template <typename Sample>
@@ -417,7 +477,9 @@ void runBlock (Processor& p, const BlockSetup& b, ResetRequests requests, bool p
         case Kind::vuQarn2: return runFastForView<Sample, Kind::vuQarn2> (p, b, requests, ch0, ch1);
         case Kind::vuIdeal: return runFastForView<Sample, Kind::vuIdeal> (p, b, requests, ch0, ch1);
         case Kind::din: return runFastForView<Sample, Kind::din> (p, b, requests, ch0, ch1);
-        case Kind::rms: return runFastForView<Sample, Kind::rms> (p, b, requests, ch0, ch1);
+        case Kind::rms:
+            return rmsSmoothingPassesThrough (p) ? runFastForView<Sample, Kind::rms, true> (p, b, requests, ch0, ch1)
+                                                 : runFastForView<Sample, Kind::rms> (p, b, requests, ch0, ch1);
         case Kind::other:
         default: return runFastForView<Sample, Kind::other> (p, b, requests, ch0, ch1);
     }

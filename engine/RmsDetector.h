@@ -52,9 +52,12 @@ public:
     }
 
     // One sample: s the needle signal, m its magnitude. Returns the smoothed RMS value.
-    forcedinline V run (V s, V m) noexcept
+    forcedinline V run (V s, V m) noexcept { return smooth (rmsOf (accumulate (s, m))); }
+
+    // The window part of a sample (and the peak follower): the square goes in, and the sum of the
+    // last `length` squares comes out.
+    forcedinline V accumulate (V s, V m) noexcept
     {
-        V rms{};
         if (length > 0)
         {
             const V q = s * s;
@@ -82,12 +85,22 @@ public:
                 resumSum = V{};
                 resumCount = 0;
             }
-            const V meanSquare = sum / lengthAsDouble;
-            rms = squareRoot (meanSquare > 0.0 ? meanSquare : V{});
         }
         peak = follow (peak, m, peakAttack, peakRelease);
-        return smoothed = follow (smoothed, rms, attack, release);
+        return sum;
     }
+
+    // The RMS value of a window's sum; 0 without a window. It never falls as the sum rises.
+    forcedinline V rmsOf (V windowSum) const noexcept
+    {
+        if (length == 0)
+            return V{};
+        const V meanSquare = windowSum / lengthAsDouble;
+        return squareRoot (meanSquare > 0.0 ? meanSquare : V{});
+    }
+
+    // The smoother's step.
+    forcedinline V smooth (V rms) noexcept { return smoothed = follow (smoothed, rms, attack, release); }
 
     V peakValue() const noexcept { return peak; }
 
