@@ -86,7 +86,7 @@ public:
                 resumCount = 0;
             }
         }
-        peak = follow (peak, m, peakAttack, peakRelease);
+        peak = followRarelyRising (peak, m, peakAttack, peakRelease);
         return sum;
     }
 
@@ -100,7 +100,7 @@ public:
     }
 
     // The smoother's step.
-    forcedinline V smooth (V rms) noexcept { return smoothed = follow (smoothed, rms, attack, release); }
+    forcedinline V smooth (V rms) noexcept { return smoothed = followRarelyRising (smoothed, rms, attack, release); }
 
     V peakValue() const noexcept { return peak; }
 
