@@ -180,8 +180,10 @@ constexpr int chunkSize = 128;
 // windowFirst (RMS meter whose smoother passes its input through): the RMS detector's window runs
 // first for a whole chunk, and RMS values are worked out only where the results look at them.
 template <typename Sample, Kind kind, bool dual, typename V, bool windowFirst>
-void runFast (Processor& p, const BlockSetup& b, ResetRequests requests, Sample* ch0, Sample* ch1)
+void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sample* ch0, Sample* ch1)
 {
+    // A copy of its own: no store in the loops can reach it, so its flags can be hoisted out of them.
+    const BlockSetup b = setup;
     constexpr bool mono = laneCount<V> == 1;
     auto& model0 = p.needleModels[0];
     auto& model1 = p.needleModels[1];
