@@ -148,7 +148,8 @@ public:
     V level;
 };
 
-// DIN: the 200 Hz filter, then the level itself follows with the DIN rise and fall.
+// DIN: the 200 Hz filter, then the level itself follows with the DIN rise and fall. A peak
+// meter: the filtered input seldom lies above the level, so the predicted step is the fall.
 template <typename V> class NeedleBallistics<Kind::din, V>
 {
 public:
@@ -158,7 +159,7 @@ public:
     {
     }
 
-    forcedinline V advance (V a) noexcept { return level = follow (level, s2.run (a), ca, cr); }
+    forcedinline V advance (V a) noexcept { return level = followRarelyRising (level, s2.run (a), ca, cr); }
 
     void storeTo (VuNeedleModel& l, VuNeedleModel& r) const noexcept
     {
