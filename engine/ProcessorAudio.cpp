@@ -288,15 +288,16 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
         // Needle ballistics (for the RMS meter behind the RMS detector), run inside the result loops
         // below so that their chains overlap.
         // The caller passes its own copies, so that their state stays in registers.
-        auto advance = [&] (NeedleBallistics<kind, V>& n, RmsDetector<Pair>& detector, int j) -> Pair {
+        // steady: see RmsDetector::steadyFor.
+        auto advance = [&] (NeedleBallistics<kind, V>& n, RmsDetector<Pair>& detector, int j, auto steady) -> Pair {
             Pair input = v[j];
             if constexpr (windowFirst)
             {
-                sums[j] = detector.accumulate (input, a[j]);
+                sums[j] = detector.template accumulate<steady()> (input, a[j]);
                 input = detector.smooth (detector.rmsOf (sums[j]));
             }
             else if constexpr (kind == Kind::rms)
-                input = detector.run (input, a[j]);
+                input = detector.template run<steady()> (input, a[j]);
             else
                 juce::ignoreUnused (detector);
             return ballistics (n, input);
@@ -311,7 +312,7 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
             if (run == 0)
             {
                 // A sample at which something restarts, or the first after a change of meter type.
-                Pair y = advance (needles, rms, i);
+                Pair y = advance (needles, rms, i, std::false_type {});
                 if (typeChangeSample)
                 {
                     // A needle that has just changed meter type shows 0 for this sample and restarts
@@ -350,47 +351,60 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
             auto n = needles;
             auto detector = rms;
             Pair gates = gate;
-            if constexpr (windowFirst)
-            {
-                // The window takes the stretch's samples and the results run without the levels.
-                // The levels rise with the window sums, so the largest sum gives the largest level:
-                // where that cannot pass a gate, the levels only matter through their maximum (the
-                // value readout) and the last one (the state it leaves). Otherwise the results run
-                // again, level by level.
-                Pair most = both (-std::numeric_limits<double>::infinity());
-                for (int j = i; j < end; ++j)
+            auto plainStretch = [&] (auto steady) {
+                if constexpr (windowFirst)
                 {
-                    sums[j] = detector.accumulate (v[j], a[j]);
-                    most = larger (sums[j], most);
-                    r.template step<dual, false, false> (b, requests, a[j], clip[j], Pair {}, [] {}, [] {});
-                }
-                auto probe = n;
-                const Pair highest = ballistics (probe, detector.rmsOf (most));
-                if (! anyLane (lawKey<kind> (highest) > gates))
-                {
-                    r.template takeLevels<dual> (b, highest);
-                    ballistics (n, detector.smooth (detector.rmsOf (sums[end - 1])));
+                    // The window takes the stretch's samples and the results run without the
+                    // levels. The levels rise with the window sums, so the largest sum gives the
+                    // largest level: where that cannot pass a gate, the levels only matter through
+                    // their maximum (the value readout) and the last one (the state it leaves).
+                    // Otherwise the results run again, level by level.
+                    Pair most = both (-std::numeric_limits<double>::infinity());
+                    for (int j = i; j < end; ++j)
+                    {
+                        sums[j] = detector.template accumulate<steady()> (v[j], a[j]);
+                        most = larger (sums[j], most);
+                        r.template step<dual, false, false> (b, requests, a[j], clip[j], Pair {}, [] {}, [] {});
+                    }
+                    auto probe = n;
+                    const Pair highest = ballistics (probe, detector.rmsOf (most));
+                    if (! anyLane (lawKey<kind> (highest) > gates))
+                    {
+                        r.template takeLevels<dual> (b, highest);
+                        ballistics (n, detector.smooth (detector.rmsOf (sums[end - 1])));
+                    }
+                    else
+                    {
+                        r = h;
+                        r.template startPlainRun<dual>();
+                        for (int j = i; j < end; ++j)
+                        {
+                            const Pair y = ballistics (n, detector.smooth (detector.rmsOf (sums[j])));
+                            r.template step<dual, false> (
+                                b, requests, a[j], clip[j], y, [&] { raiseGated (r.needleMax, gates, y); }, [] {});
+                        }
+                    }
                 }
                 else
                 {
-                    r = h;
-                    r.template startPlainRun<dual>();
                     for (int j = i; j < end; ++j)
                     {
-                        const Pair y = ballistics (n, detector.smooth (detector.rmsOf (sums[j])));
+                        const Pair y = advance (n, detector, j, steady);
                         r.template step<dual, false> (
                             b, requests, a[j], clip[j], y, [&] { raiseGated (r.needleMax, gates, y); }, [] {});
                     }
                 }
+            };
+            if constexpr (kind == Kind::rms)
+            {
+                if (detector.steadyFor (run))
+                    plainStretch (std::true_type {});
+                else
+                    plainStretch (std::false_type {});
             }
             else
             {
-                for (int j = i; j < end; ++j)
-                {
-                    const Pair y = advance (n, detector, j);
-                    r.template step<dual, false> (
-                        b, requests, a[j], clip[j], y, [&] { raiseGated (r.needleMax, gates, y); }, [] {});
-                }
+                plainStretch (std::false_type {});
             }
             r.template endPlainRun<dual> (b, run);
             h = r;

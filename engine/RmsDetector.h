@@ -52,26 +52,40 @@ public:
     }
 
     // One sample: s the needle signal, m its magnitude. Returns the smoothed RMS value.
-    forcedinline V run (V s, V m) noexcept { return smooth (rmsOf (accumulate (s, m))); }
+    template <bool steady = false> forcedinline V run (V s, V m) noexcept
+    {
+        return smooth (rmsOf (accumulate<steady> (s, m)));
+    }
+
+    // True when over the next n samples the window is full, neither position wraps and no fresh
+    // sum completes: accumulate<true> leaves those checks out there.
+    bool steadyFor (int n) const noexcept
+    {
+        const auto count = static_cast<uint64_t> (n);
+        return length > 0 && written >= length && writePos + count < capacity && readPos + count < capacity
+               && resumCount + count < length;
+    }
 
     // The window part of a sample (and the peak follower): the square goes in, and the sum of the
     // last `length` squares comes out.
-    forcedinline V accumulate (V s, V m) noexcept
+    template <bool steady = false> forcedinline V accumulate (V s, V m) noexcept
     {
-        if (length > 0)
+        if (steady || length > 0)
         {
             const V q = s * s;
             // The square appended `length` samples ago leaves the sum; before the window has
             // filled since the last refill, that is a 0.
             V old{};
-            if (written >= length)
+            if (steady || written >= length)
                 old = lanes<V> (values0[readPos], values1[readPos]);
             else
                 ++written;
             scatter (q, values0[writePos], values1[writePos]);
-            if (++writePos == capacity)
+            ++writePos;
+            ++readPos;
+            if (!steady && writePos == capacity)
                 writePos = 0;
-            if (++readPos == capacity)
+            if (!steady && readPos == capacity)
                 readPos = 0;
             sum = q + sum - old;
 
@@ -79,7 +93,7 @@ public:
             // the rounding residue after it has left. So the squares are also summed afresh; after
             // every `length` of them that fresh sum is exactly the window's and replaces it.
             resumSum = resumSum + q;
-            if (++resumCount >= length)
+            if (++resumCount >= length && !steady)
             {
                 sum = resumSum;
                 resumSum = V{};
