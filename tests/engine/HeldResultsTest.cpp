@@ -404,6 +404,66 @@ TEST (HeldResultsSteps, PlainStretchesGiveWhatCheckedStepsGive)
     }
 }
 
+TEST (HeldResultsSteps, LevelsTakenOnceAfterTheStretchGiveWhatEachInTurnGives)
+{
+    // For levels that are never negative (the RMS meter's), the value readout can take the
+    // stretch's largest level once at its end; with +0 levels it must still end as +0.
+    const auto b0 = holdsOf (1000, 1000, 1000);
+    for (const bool dual : { true, false })
+    {
+        for (const bool firstModel : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << (dual ? "dual" : "single") << (firstModel ? ", model 0" : ""));
+            auto b = b0;
+            b.valueFromFirstModel = firstModel;
+            HeldResults eachInTurn = withFollowers();
+            eachInTurn.valueMax = eachInTurn.valueShown = Pair { -0.0, -0.0 };
+            HeldResults once = eachInTurn;
+            ResetRequests none;
+            for (const double scale : { 0.0, 0.5 })
+            {
+                Pair highest = { 0.0, 0.0 };
+                if (dual)
+                    once.startPlainRun<true>();
+                else
+                    once.startPlainRun<false>();
+                for (int i = 0; i < 20; ++i)
+                {
+                    const Pair y = { scale * (1.0 + std::sin (i * 0.4)), scale * (1.0 + std::cos (i * 0.3)) };
+                    const Pair a = { 0.1, 0.2 };
+                    highest = MeterEngine::larger (y, highest);
+                    auto noRaise = [] {};
+                    if (dual)
+                    {
+                        eachInTurn.step<true, false> (b, none, a, a, y, noRaise, [] {});
+                        once.step<true, false, false> (b, none, a, a, Pair {}, noRaise, [] {});
+                    }
+                    else
+                    {
+                        eachInTurn.step<false, false> (b, none, a, a, y, noRaise, [] {});
+                        once.step<false, false, false> (b, none, a, a, Pair {}, noRaise, [] {});
+                    }
+                }
+                if (dual)
+                {
+                    once.takeLevels<true> (b, highest);
+                    once.endPlainRun<true> (b, 20);
+                }
+                else
+                {
+                    once.takeLevels<false> (b, highest);
+                    once.endPlainRun<false> (b, 20);
+                }
+                for (const Pair* pair : { &once.valueMax, &once.valueShown })
+                {
+                    EXPECT_EQ ((*pair)[0], eachInTurn.valueMax[0]);
+                    EXPECT_FALSE (std::signbit ((*pair)[0]));
+                }
+            }
+        }
+    }
+}
+
 TEST (HeldResultsSteps, SingleViewTakesBothNeedlesIntoIndexZeroOnly)
 {
     auto b = holdsOf (100, 100, 100);

@@ -241,3 +241,34 @@ TEST (RmsDetectorLanes, BothLanesRunExactlyAsOneChannelEach)
         EXPECT_EQ (r.window.writePos, aloneR.window.writePos);
     }
 }
+
+TEST (RmsDetectorLanes, SteadyStretchesGiveWhatCheckedSamplesGive)
+{
+    // Stretches of 1 to 3 samples go through the steady path wherever steadyFor allows it: around
+    // the window's filling, the wraps of a capacity of 8 and the fresh sums of a window of 5 it
+    // must refuse, and elsewhere the outputs must be those of samples run with every check.
+    Channel checked, fast;
+    checked.smoother = fast.smoother = { 0.0, 0.3, 0.9 };
+    RmsDetector<double> reference (checked.state(), checked.state(), 5), detector (fast.state(), fast.state(), 5);
+    int steadyStretches = 0, checkedStretches = 0, i = 0;
+    for (int stretch = 0; i < 200; ++stretch)
+    {
+        const int n = 1 + stretch % 3;
+        const bool steady = detector.steadyFor (n);
+        (steady ? steadyStretches : checkedStretches)++;
+        for (int j = i; j < i + n; ++j)
+        {
+            const double s = std::sin (j * 0.9) * (j % 17 == 0 ? 1.0e6 : 1.0);
+            const double y = steady ? detector.run<true> (s, std::abs (s)) : detector.run (s, std::abs (s));
+            ASSERT_EQ (y, reference.run (s, std::abs (s))) << "sample " << j;
+        }
+        i += n;
+    }
+    EXPECT_GT (steadyStretches, 0);
+    EXPECT_GT (checkedStretches, 0);
+    detector.store();
+    reference.store();
+    EXPECT_EQ (fast.sum, checked.sum);
+    EXPECT_EQ (fast.window.writePos, checked.window.writePos);
+    EXPECT_EQ (fast.window.resum.count, checked.window.resum.count);
+}
