@@ -84,6 +84,26 @@ void rmsFloor (benchmark::State& state)
     perFrame (state);
 }
 
+// The RMS value alone, sqrt (max (sum / W, 0)) for both channels at every sample, as the detector
+// works it out wherever a smoother follows it: a division and a square root per sample, which share
+// the one divider.
+void rmsValueFloor (benchmark::State& state)
+{
+    std::vector<Pair> sums = noiseBlock();
+    for (auto& s : sums)
+        s = s * s * 28800.0;
+    const Pair length = both (28800.0);
+    for (auto _ : state)
+    {
+        for (const Pair& s : sums)
+        {
+            const Pair meanSquare = s / length;
+            benchmark::DoNotOptimize (squareRoot (meanSquare > 0.0 ? meanSquare : Pair{}));
+        }
+    }
+    perFrame (state);
+}
+
 void minOf (benchmark::internal::Benchmark* b)
 {
     b->ComputeStatistics ("min",
@@ -96,3 +116,4 @@ BENCHMARK_TEMPLATE (needleFloor, Kind::vuQarn2)->Name ("BallisticsFloor/VU_QARN2
 BENCHMARK_TEMPLATE (needleFloor, Kind::vuIdeal)->Name ("BallisticsFloor/VU_ideal")->Apply (minOf);
 BENCHMARK_TEMPLATE (needleFloor, Kind::din)->Name ("BallisticsFloor/DIN")->Apply (minOf);
 BENCHMARK (rmsFloor)->Name ("BallisticsFloor/RMS")->ArgName ("analog")->Arg (1)->Arg (0)->Apply (minOf);
+BENCHMARK (rmsValueFloor)->Name ("BallisticsFloor/RMS_value")->Apply (minOf);
