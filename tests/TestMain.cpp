@@ -30,6 +30,11 @@ int main (int argc, char** argv)
     setenv ("HOME", home.get().getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", home.get().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
+    // Without DISPLAY, JUCE connects to display :0. A run without a display of its own must not
+    // borrow the Xvfb of a window test running beside it, which may take :0 and exit mid-run.
+    if (std::getenv ("DISPLAY") == nullptr)
+        setenv ("DISPLAY", ":none", 1);
+
     ::testing::InitGoogleTest (&argc, argv);
 
     juce::ScopedJuceInitialiser_GUI juce;
