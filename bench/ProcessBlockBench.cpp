@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-// processBlock on 512-sample stereo blocks of noise at 48 kHz, one run per meter configuration.
-// The "ns_per_frame" counter is the time per stereo sample frame (Google Benchmark prints it with
+// processBlock on 512-sample blocks of noise at 48 kHz, stereo in both views and mono, one run per
+// meter configuration. The "ns_per_frame" counter is the time per sample frame (Google Benchmark prints it with
 // an "s" suffix because it is an inverted rate). On a busy machine take the "_min" aggregate:
 //   qarn_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -32,10 +32,11 @@ void processBlockBench (benchmark::State& state)
 {
     const auto& meter = meters[state.range (0)];
     const bool dual = state.range (1) != 0;
+    const int channels = static_cast<int> (state.range (2));
 
     juce::ScopedJuceInitialiser_GUI juce;
     Processor p;
-    p.setPlayConfigDetails (2, 2, 48000.0, blockSize);
+    p.setPlayConfigDetails (channels, channels, 48000.0, blockSize);
     p.prepareToPlay (48000.0, blockSize);
     p.meterType = meter.type;
     p.settingParams[Setting::VUmode]->setPlainValue (static_cast<float> (meter.vuMode));
@@ -50,8 +51,8 @@ void processBlockBench (benchmark::State& state)
     std::vector<juce::AudioBuffer<Sample>> blocks;
     for (int b = 0; b < distinctBlocks; ++b)
     {
-        juce::AudioBuffer<Sample> buffer (2, blockSize);
-        for (int ch = 0; ch < 2; ++ch)
+        juce::AudioBuffer<Sample> buffer (channels, blockSize);
+        for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (ch, i, static_cast<Sample> (dist (rng)));
         blocks.push_back (std::move (buffer));
@@ -70,17 +71,20 @@ void processBlockBench (benchmark::State& state)
     }
     const auto frames = static_cast<double> (state.iterations()) * blockSize;
     state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel (std::string (meterNames[state.range (0)]) + (dual ? " dual" : " single"));
+    state.SetLabel (std::string (meterNames[state.range (0)]) + (channels == 1 ? " mono" : (dual ? " dual" : " single")));
 }
 
 void configurations (benchmark::internal::Benchmark* b)
 {
     // On a shared machine the fastest of several repetitions is the figure to compare.
     b->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
-    b->ArgNames ({ "meter", "dual" });
+    b->ArgNames ({ "meter", "dual", "channels" });
     for (int m = 0; m < static_cast<int> (std::size (meters)); ++m)
+    {
         for (int dual = 0; dual < 2; ++dual)
-            b->Args ({ m, dual });
+            b->Args ({ m, dual, 2 });
+        b->Args ({ m, 0, 1 }); // a mono input shows one meter
+    }
 }
 } // namespace
 

@@ -8,8 +8,8 @@
 
 namespace MeterEngine
 {
-// Audio part of one sample: trims with the smoothed gains, the output (summed with ForceMono)
-// and the two needle signals.
+// Audio part of one sample: trims with the gains smoothed by the follower law, the output (summed
+// with ForceMono) and the two needle signals.
 template <typename Sample>
 struct AudioStep
 {
@@ -26,7 +26,7 @@ struct AudioStep
     // True when the smoothing can no longer move: the gains then stay as they are for good.
     bool settled() const noexcept
     {
-        return (smoothedL - gainL) * coeffL + gainL == smoothedL && (smoothedR - gainR) * coeffR + gainR == smoothedR;
+        return followWith (smoothedL, gainL, coeffL) == smoothedL && followWith (smoothedR, gainR, coeffR) == smoothedR;
     }
 
     // untouched: no trim applies and ForceMono is off (BlockSetup::audioUntouched), so the audio
@@ -38,8 +38,8 @@ struct AudioStep
         double right = b.mono ? left : static_cast<double> (ch1[i]);
         if constexpr (smoothing)
         {
-            smoothedL = (smoothedL - gainL) * coeffL + gainL;
-            smoothedR = (smoothedR - gainR) * coeffR + gainR;
+            smoothedL = followWith (smoothedL, gainL, coeffL);
+            smoothedR = followWith (smoothedR, gainR, coeffR);
         }
         if (! untouched && b.trimsActive)
         {
