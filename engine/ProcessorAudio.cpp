@@ -182,6 +182,8 @@ constexpr int chunkSize = 128;
 template <typename Sample, Kind kind, bool dual, typename V, bool windowFirst>
 void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sample* ch0, Sample* ch1)
 {
+    // Levels left out of a stretch need no needle state of their own: the level is the input.
+    static_assert (! windowFirst || std::is_base_of_v<PassThroughBallistics<V>, NeedleBallistics<kind, V>>);
     // A copy of its own: no store in the loops can reach it, so its flags can be hoisted out of them.
     const BlockSetup b = setup;
     constexpr bool mono = laneCount<V> == 1;
@@ -466,7 +468,7 @@ void runFastForView (Processor& p, const BlockSetup& b, ResetRequests requests, 
 }
 
 // With both coefficients 0 the RMS smoother takes each value as it is: (s - x) * 0 + x is x for
-// any finite s and x.
+// any finite s and any x >= +0, which RMS values are.
 bool rmsSmoothingPassesThrough (const Processor& p) noexcept
 {
     for (const auto& smoother : p.rmsSmoother)

@@ -404,63 +404,70 @@ TEST (HeldResultsSteps, PlainStretchesGiveWhatCheckedStepsGive)
     }
 }
 
+namespace
+{
+// A stretch of 20 plain steps of levels scale * (1 + sin), never negative, run twice: taking each
+// level in turn, and leaving the levels out to take their lane-wise maximum once at the end.
+template <bool dual>
+void compareLevelsTakenOnce (bool firstModel)
+{
+    auto b = holdsOf (1000, 1000, 1000);
+    b.valueFromFirstModel = firstModel;
+    HeldResults eachInTurn = withFollowers();
+    eachInTurn.valueMax = eachInTurn.valueShown = Pair { -0.0, -0.0 };
+    HeldResults once = eachInTurn;
+    ResetRequests none;
+    for (const double scale : { 0.0, 0.5 }) // with all levels +0, the readout must end as +0
+    {
+        SCOPED_TRACE (scale);
+        Pair highest = { 0.0, 0.0 };
+        eachInTurn.startPlainRun<dual>();
+        once.startPlainRun<dual>();
+        for (int i = 0; i < 20; ++i)
+        {
+            const Pair y = { scale * (1.0 + std::sin (i * 0.4)), scale * (1.0 + std::cos (i * 0.3)) };
+            const Pair a = { 0.1, 0.2 };
+            highest = MeterEngine::larger (y, highest);
+            eachInTurn.step<dual, false> (b, none, a, a, y, [] {}, [] {});
+            once.step<dual, false, false> (b, none, a, a, Pair {}, [] {}, [] {});
+        }
+        eachInTurn.endPlainRun<dual> (b, 20);
+        once.takeLevels<dual> (b, highest);
+        once.endPlainRun<dual> (b, 20);
+        // In the single view lane 1 is scratch.
+        EXPECT_EQ (stateOf (once, dual), stateOf (eachInTurn, dual));
+        EXPECT_FALSE (std::signbit (once.valueShown[0]));
+    }
+}
+} // namespace
+
 TEST (HeldResultsSteps, LevelsTakenOnceAfterTheStretchGiveWhatEachInTurnGives)
 {
-    // For levels that are never negative (the RMS meter's), the value readout can take the
-    // stretch's largest level once at its end; with +0 levels it must still end as +0.
-    const auto b0 = holdsOf (1000, 1000, 1000);
-    for (const bool dual : { true, false })
+    for (const bool firstModel : { false, true })
     {
-        for (const bool firstModel : { false, true })
-        {
-            SCOPED_TRACE (testing::Message() << (dual ? "dual" : "single") << (firstModel ? ", model 0" : ""));
-            auto b = b0;
-            b.valueFromFirstModel = firstModel;
-            HeldResults eachInTurn = withFollowers();
-            eachInTurn.valueMax = eachInTurn.valueShown = Pair { -0.0, -0.0 };
-            HeldResults once = eachInTurn;
-            ResetRequests none;
-            for (const double scale : { 0.0, 0.5 })
-            {
-                Pair highest = { 0.0, 0.0 };
-                if (dual)
-                    once.startPlainRun<true>();
-                else
-                    once.startPlainRun<false>();
-                for (int i = 0; i < 20; ++i)
-                {
-                    const Pair y = { scale * (1.0 + std::sin (i * 0.4)), scale * (1.0 + std::cos (i * 0.3)) };
-                    const Pair a = { 0.1, 0.2 };
-                    highest = MeterEngine::larger (y, highest);
-                    auto noRaise = [] {};
-                    if (dual)
-                    {
-                        eachInTurn.step<true, false> (b, none, a, a, y, noRaise, [] {});
-                        once.step<true, false, false> (b, none, a, a, Pair {}, noRaise, [] {});
-                    }
-                    else
-                    {
-                        eachInTurn.step<false, false> (b, none, a, a, y, noRaise, [] {});
-                        once.step<false, false, false> (b, none, a, a, Pair {}, noRaise, [] {});
-                    }
-                }
-                if (dual)
-                {
-                    once.takeLevels<true> (b, highest);
-                    once.endPlainRun<true> (b, 20);
-                }
-                else
-                {
-                    once.takeLevels<false> (b, highest);
-                    once.endPlainRun<false> (b, 20);
-                }
-                for (const Pair* pair : { &once.valueMax, &once.valueShown })
-                {
-                    EXPECT_EQ ((*pair)[0], eachInTurn.valueMax[0]);
-                    EXPECT_FALSE (std::signbit ((*pair)[0]));
-                }
-            }
-        }
+        SCOPED_TRACE (firstModel ? "value from model 0" : "value from both models");
+        compareLevelsTakenOnce<true> (firstModel);
+        compareLevelsTakenOnce<false> (firstModel);
+    }
+}
+
+TEST (HeldResultsSteps, DualViewKeepsEachNeedleInItsOwnIndex)
+{
+    // Needle 0 louder in its signal, needle 1 in its level: no result may take the other's.
+    auto b = holdsOf (100, 100, 100);
+    HeldResults h = withFollowers();
+    ResetRequests none;
+    checkedStep<true> (h, b, none, 0.3, 0.6, 0.7, 0.4);
+    const std::pair<const char*, Pair> results[] = { { "needle max", h.needleMax },   { "peak hold", h.peakHold },
+                                                     { "clip peak", h.clipPeak },     { "peak readout", h.peakMax },
+                                                     { "value readout", h.valueMax }, { "LED", h.led.value },
+                                                     { "hold needle", h.holdNeedle.value } };
+    const Pair expected[] = { { 0.3, 0.6 }, { 0.7, 0.4 }, { 0.7, 0.4 }, { 1.4, 0.8 },
+                              { 0.3, 0.6 }, { 0.7, 0.4 }, { 0.3, 0.6 } };
+    for (size_t k = 0; k < std::size (results); ++k)
+    {
+        EXPECT_EQ (results[k].second[0], expected[k][0]) << results[k].first;
+        EXPECT_EQ (results[k].second[1], expected[k][1]) << results[k].first;
     }
 }
 

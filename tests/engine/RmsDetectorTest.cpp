@@ -247,9 +247,10 @@ TEST (RmsDetectorLanes, SteadyStretchesGiveWhatCheckedSamplesGive)
     // Stretches of 1 to 3 samples go through the steady path wherever steadyFor allows it: around
     // the window's filling, the wraps of a capacity of 8 and the fresh sums of a window of 5 it
     // must refuse, and elsewhere the outputs must be those of samples run with every check.
-    Channel checked, fast;
-    checked.smoother = fast.smoother = { 0.0, 0.3, 0.9 };
-    RmsDetector<double> reference (checked.state(), checked.state(), 5), detector (fast.state(), fast.state(), 5);
+    Channel checkedL, checkedR, fastL, fastR;
+    for (auto* c : { &checkedL, &checkedR, &fastL, &fastR })
+        c->smoother = { 0.0, 0.3, 0.9 };
+    RmsDetector<Pair> reference (checkedL.state(), checkedR.state(), 5), detector (fastL.state(), fastR.state(), 5);
     int steadyStretches = 0, checkedStretches = 0, i = 0;
     for (int stretch = 0; i < 200; ++stretch)
     {
@@ -258,9 +259,12 @@ TEST (RmsDetectorLanes, SteadyStretchesGiveWhatCheckedSamplesGive)
         (steady ? steadyStretches : checkedStretches)++;
         for (int j = i; j < i + n; ++j)
         {
-            const double s = std::sin (j * 0.9) * (j % 17 == 0 ? 1.0e6 : 1.0);
-            const double y = steady ? detector.run<true> (s, std::abs (s)) : detector.run (s, std::abs (s));
-            ASSERT_EQ (y, reference.run (s, std::abs (s))) << "sample " << j;
+            const Pair s = { std::sin (j * 0.9) * (j % 17 == 0 ? 1.0e6 : 1.0), 0.5 * std::cos (j * 0.4) };
+            const Pair m = MeterEngine::magnitude (s);
+            const Pair y = steady ? detector.run<true> (s, m) : detector.run (s, m);
+            const Pair expected = reference.run (s, m);
+            ASSERT_EQ (y[0], expected[0]) << "sample " << j;
+            ASSERT_EQ (y[1], expected[1]) << "sample " << j;
         }
         i += n;
     }
@@ -268,7 +272,12 @@ TEST (RmsDetectorLanes, SteadyStretchesGiveWhatCheckedSamplesGive)
     EXPECT_GT (checkedStretches, 0);
     detector.store();
     reference.store();
-    EXPECT_EQ (fast.sum, checked.sum);
-    EXPECT_EQ (fast.window.writePos, checked.window.writePos);
-    EXPECT_EQ (fast.window.resum.count, checked.window.resum.count);
+    for (const auto& [fast, checked] : { std::pair { &fastL, &checkedL }, std::pair { &fastR, &checkedR } })
+    {
+        EXPECT_EQ (fast->sum, checked->sum);
+        EXPECT_EQ (fast->window.writePos, checked->window.writePos);
+        EXPECT_EQ (fast->window.writtenSinceRefill, checked->window.writtenSinceRefill);
+        EXPECT_EQ (fast->window.resum.count, checked->window.resum.count);
+        EXPECT_EQ (fast->window.resum.sum, checked->window.resum.sum);
+    }
 }
