@@ -1,3 +1,4 @@
+#include "engine/HeldResults.h"
 #include "engine/NeedleBallistics.h"
 #include "engine/RmsDetector.h"
 
@@ -104,6 +105,47 @@ void rmsValueFloor (benchmark::State& state)
     perFrame (state);
 }
 
+// The RMS meter with analog smoothing and the held results beside it (LED and hold-needle
+// followers, peak hold, clip and readout maxima), as a stretch without restarts runs them, on
+// needle signals already at hand: the whole work of each sample but the audio pass and the needle
+// maximum's gate.
+void rmsWithResultsFloor (benchmark::State& state)
+{
+    RmsWindowState windows[2];
+    double sums[2] = {};
+    PeakFollower smoothers[2], peaks[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        windows[ch].setCapacity (static_cast<uint64_t> (rate * 4.0));
+        smoothers[ch] = {0.0, std::exp (-1.0 / (rate * 0.005)), std::exp (-1.0 / (rate * 0.2865))};
+        peaks[ch] = {0.0, 0.0, std::exp (-1.0 / rate)};
+    }
+    HeldResults held;
+    held.led.release = both (std::exp (-1.0 / rate));
+    held.holdNeedle.release = both (std::exp (-1.0 / (0.1 * rate)));
+    BlockSetup b;
+    b.vuInf = b.clipInf = b.readoutInf = true;
+    ResetRequests none;
+    const auto input = noiseBlock();
+    const Pair cal = both (1.0);
+    for (auto _ : state)
+    {
+        RmsDetector<Pair> rms ({&windows[0], &sums[0], &smoothers[0], &peaks[0]},
+                               {&windows[1], &sums[1], &smoothers[1], &peaks[1]}, 28800);
+        held.startPlainRun<true>();
+        for (const Pair& x : input)
+        {
+            const Pair m = magnitude (x);
+            const Pair y = magnitude (cal * rms.run (x, m));
+            held.step<true, false> (b, none, m, m, y, [] {}, [] {});
+        }
+        held.endPlainRun<true> (b, blockSize);
+        rms.store();
+        benchmark::DoNotOptimize (held);
+    }
+    perFrame (state);
+}
+
 void minOf (benchmark::internal::Benchmark* b)
 {
     b->ComputeStatistics ("min",
@@ -117,3 +159,4 @@ BENCHMARK_TEMPLATE (needleFloor, Kind::vuIdeal)->Name ("BallisticsFloor/VU_ideal
 BENCHMARK_TEMPLATE (needleFloor, Kind::din)->Name ("BallisticsFloor/DIN")->Apply (minOf);
 BENCHMARK (rmsFloor)->Name ("BallisticsFloor/RMS")->ArgName ("analog")->Arg (1)->Arg (0)->Apply (minOf);
 BENCHMARK (rmsValueFloor)->Name ("BallisticsFloor/RMS_value")->Apply (minOf);
+BENCHMARK (rmsWithResultsFloor)->Name ("BallisticsFloor/RMS_analog_with_results")->Apply (minOf);
