@@ -118,6 +118,37 @@ void store (const HeldResults& h, Processor& p, const BlockSetup& b) noexcept
     }
 }
 
+// The audio and needle signals of one chunk of len samples: v the signals, a their magnitudes.
+// Returns false if a signal is huge or not finite. Once the trim smoothing has settled it is
+// skipped: it cannot move. One loop for each combination, compiled once for each sample type.
+template <typename Sample>
+bool audioChunk (AudioStep<Sample>& audio, const BlockSetup& b, Sample* in0, Sample* in1, int len, Pair* v, Pair* a) noexcept
+{
+    PairMask inRange = { -1, -1 };
+    auto pass = [&] (auto smoothing, auto untouched, auto source) {
+        const Pair limit = both (maxMeterMagnitude);
+        for (int i = 0; i < len; ++i)
+        {
+            v[i] = audio.template signals<smoothing (), untouched (), source ()> (in0, in1, i);
+            a[i] = magnitude (v[i]);
+            inRange &= a[i] <= limit;
+        }
+    };
+    withConstants (
+        [&] (auto smoothing, auto untouched) {
+            switch (b.source)
+            {
+                case NeedleSource::left: return pass (smoothing, untouched, sourceConstant<NeedleSource::left>);
+                case NeedleSource::mid: return pass (smoothing, untouched, sourceConstant<NeedleSource::mid>);
+                case NeedleSource::midSide: return pass (smoothing, untouched, sourceConstant<NeedleSource::midSide>);
+                case NeedleSource::leftRight:
+                default: return pass (smoothing, untouched, sourceConstant<NeedleSource::leftRight>);
+            }
+        },
+        ! audio.settled(), b.audioUntouched);
+    return (inRange[0] & inRange[1]) != 0;
+}
+
 //==============================================================================
 // The straightforward form: every sample runs the needle models and the scale laws in full.
 template <typename Sample, bool dual>
@@ -234,30 +265,7 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
         Sample* const in0 = ch0 + start;
         Sample* const in1 = ch1 + start;
 
-        // Audio and needle signals. Once the trim smoothing has settled it is skipped: it cannot move.
-        PairMask inRange = { -1, -1 };
-        auto audioPass = [&] (auto smoothing, auto untouched, auto source) {
-            const Pair limit = both (maxMeterMagnitude);
-            for (int i = 0; i < len; ++i)
-            {
-                v[i] = audio.template signals<smoothing (), untouched (), source ()> (in0, in1, i);
-                a[i] = magnitude (v[i]);
-                inRange &= a[i] <= limit;
-            }
-        };
-        withConstants (
-            [&] (auto smoothing, auto untouched) {
-                switch (b.source)
-                {
-                    case NeedleSource::left: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::left>);
-                    case NeedleSource::mid: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::mid>);
-                    case NeedleSource::midSide: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::midSide>);
-                    case NeedleSource::leftRight:
-                    default: return audioPass (smoothing, untouched, sourceConstant<NeedleSource::leftRight>);
-                }
-            },
-            ! audio.settled(), b.audioUntouched);
-        const bool anyHuge = (inRange[0] & inRange[1]) == 0;
+        const bool anyHuge = ! audioChunk (audio, b, in0, in1, len, v, a);
         const Pair* clip = a;
         if (anyHuge)
         {
