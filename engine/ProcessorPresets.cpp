@@ -2,6 +2,7 @@
 
 #include "engine/FactoryPresets.h"
 #include "engine/HostParameters.h"
+#include "engine/PresetScreen.h"
 #include "engine/SafeXml.h"
 #include "engine/UserFolders.h"
 
@@ -120,17 +121,38 @@ void Processor::loadUserPresets()
     if (folder == juce::File() || ! folder.isDirectory())
         return;
 
+    // The folder is read at every start, so it is bounded as a whole (PresetScreen.h); what
+    // lies beyond the bounds is skipped as unreadable presets are.
     // Permissions are left as they are: a read-only preset is still a preset.
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*");
+    juce::Array<juce::File> files;
+    int entries = 0;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
+    {
+        if (++entries > PresetFolderBounds::maxEntries)
+            break;
+        const auto& file = entry.getFile();
+        if (file.hasFileExtension ("xml") && ! isLeftoverTemporaryFile (file))
+            files.add (file);
+    }
     std::sort (files.begin(), files.end(), comesBefore);
+    if (files.size() > PresetFolderBounds::maxPresets)
+        files.removeRange (PresetFolderBounds::maxPresets, files.size());
 
+    PresetScreen screen;
+    auto bytesLeft = PresetFolderBounds::maxTotalBytes;
     for (const auto& file : files)
     {
-        if (! file.hasFileExtension ("xml") || isLeftoverTemporaryFile (file))
+        const auto size = file.getSize();
+        if (size > juce::jmin (bytesLeft, PresetFolderBounds::maxPresetBytes))
+            continue;
+        bytesLeft -= size;
+        juce::String text;
+        if (! SafeXml::readTextFile (file, text, PresetFolderBounds::maxPresetBytes))
             continue;
 
-        juce::String text;
-        if (! SafeXml::readTextFile (file, text))
+        // Before the parser interns any name the text carries.
+        if (! screen.admits (text))
             continue;
         const auto xml = SafeXml::parse (text);
         if (xml == nullptr || xml->getTagName() != stateTagName())

@@ -140,10 +140,11 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLi
     return xml;
 }
 
-bool readTextFile (const juce::File& file, juce::String& text)
+bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBytes)
 {
     text.clear();
-    if (file == juce::File() || ! isRegularFile (file) || file.getSize() > maxFileBytes)
+    maxBytes = juce::jmin (maxBytes, maxFileBytes);
+    if (file == juce::File() || ! isRegularFile (file) || file.getSize() > maxBytes)
         return false;
 
     juce::FileInputStream in (file);
@@ -152,7 +153,7 @@ bool readTextFile (const juce::File& file, juce::String& text)
 
     // The file may have grown since its size was checked: read no more than the bound.
     juce::MemoryBlock data;
-    if (in.readIntoMemoryBlock (data, maxFileBytes + 1) > static_cast<size_t> (maxFileBytes))
+    if (in.readIntoMemoryBlock (data, maxBytes + 1) > static_cast<size_t> (maxBytes))
         return false;
     if (in.getStatus().failed())
         return false;

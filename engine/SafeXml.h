@@ -37,8 +37,9 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLi
 
 // Reads a regular file of at most maxFileBytes as text (a byte-order mark picks UTF-16; text
 // that is not UTF-8 is read as Windows-1252, as juce::File::loadFileAsString does). False for
-// anything else: a missing file, a folder, a device or pipe, an unreadable or oversized file.
-bool readTextFile (const juce::File& file, juce::String& text);
+// anything else: a missing file, a folder, a device or pipe, an unreadable file or one of more
+// than maxBytes.
+bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBytes = maxFileBytes);
 
 // readTextFile, then parse.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);

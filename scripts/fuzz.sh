@@ -2,7 +2,7 @@
 # Runs the libFuzzer targets (tests/fuzz) side by side for FUZZ_SECONDS on the sanitizer build of
 # scripts/sanitize.sh (built here if missing), starting from its seeds and regression corpus.
 #   FUZZ_SECONDS   seconds per target (default 60)
-#   FUZZ_TARGETS   which targets (default: stateChunk presetText audioBlock)
+#   FUZZ_TARGETS   which targets (default: stateChunk presetText audioBlock settingsFile)
 #   BUILD_DIR      the sanitizer build (default: build-asan)
 # New inputs go to BUILD_DIR/fuzz-corpus/TARGET (kept between runs), anything that fails to
 # BUILD_DIR/fuzz-findings/: add such a file to tests/fuzz/regressions/TARGET/ once it is mended.
@@ -10,10 +10,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-asan}"
 seconds="${FUZZ_SECONDS:-60}"
-targets="${FUZZ_TARGETS:-stateChunk presetText audioBlock}"
+targets="${FUZZ_TARGETS:-stateChunk presetText audioBlock settingsFile}"
 
 source "$root/scripts/sanitizer-env.sh"
-if [ ! -x "$build/tests/fuzz/qarn_fuzz_audioBlock" ]; then
+if [ ! -x "$build/tests/fuzz/qarn_fuzz_settingsFile" ]; then
   BUILD_DIR="$build" bash "$root/scripts/sanitize.sh"
 fi
 
@@ -24,8 +24,12 @@ for target in $targets; do
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus"
   echo "fuzzing $target for ${seconds}s"
+  # The settings file reserves nothing near this at start: a single larger allocation is a finding.
+  extra=()
+  [ "$target" != settingsFile ] || extra=(-malloc_limit_mb=256)
   # -timeout: an input that takes this long counts as a hang.
   "$build/tests/fuzz/qarn_fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
+    "${extra[@]}" \
     -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$target-" \
     "$corpus" "$root/tests/fuzz/corpus/$target" "$root/tests/fuzz/regressions/$target" \
     > "$build/fuzz-findings/$target.log" 2>&1 &

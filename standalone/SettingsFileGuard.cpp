@@ -1,7 +1,11 @@
 #include "standalone/SettingsFileGuard.h"
 
 #include "engine/SafeXml.h"
+#include "standalone/SettingsValues.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -20,46 +24,108 @@ bool existsOrDangles (const juce::File& file)
     std::error_code error;
     return std::filesystem::symlink_status (pathOf (file), error).type() != std::filesystem::file_type::not_found;
 }
+
+enum class Problem
+{
+    none,
+    document, // not the property file this program writes
+    value     // a value no reader takes; `key` names it
+};
+
+Problem findProblem (const juce::File& settingsFile, juce::String& key)
+{
+    juce::String text;
+    if (! SafeXml::readTextFile (settingsFile, text))
+        return Problem::document;
+    const auto xml = SafeXml::parse (text, maxSettingsElements);
+    if (xml == nullptr || xml->getTagName() != "PROPERTIES")
+        return Problem::document;
+
+    // Each value as JUCE's property file takes it: a child element as its text, else "val".
+    for (const auto* entry : xml->getChildWithTagNameIterator ("VALUE"))
+    {
+        const auto name = entry->getStringAttribute ("name");
+        if (name.isEmpty())
+            continue;
+        const auto* child = entry->getFirstChildElement();
+        const auto value = child != nullptr
+                               ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                               : entry->getStringAttribute ("val");
+        if (! SettingsValues::isReadable (name, value))
+        {
+            key = name;
+            return Problem::value;
+        }
+    }
+    return Problem::none;
+}
+
+// Renames without replacing anything: false with EEXIST when `to` exists.
+bool renameWithoutReplacing (const juce::File& from, const juce::File& to, std::error_code& error)
+{
+    error.clear();
+    if (::renameat2 (AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(),
+                     RENAME_NOREPLACE)
+        == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+    {
+        error.assign (errno, std::generic_category());
+        return false;
+    }
+
+    // A file system without that kind of rename: look first.
+    if (existsOrDangles (to))
+    {
+        error.assign (EEXIST, std::generic_category());
+        return false;
+    }
+    std::filesystem::rename (pathOf (from), pathOf (to), error);
+    return ! error;
+}
 } // namespace
 
-juce::File SettingsFileGuard::asideFile (const juce::File& settingsFile)
+juce::File SettingsFileGuard::asideFile (const juce::File& settingsFile, int generation)
 {
-    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".unreadable");
+    const auto name = settingsFile.getFileName() + ".unreadable";
+    return settingsFile.getSiblingFile (generation <= 1 ? name : name + "-" + juce::String (generation));
 }
 
 bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
 {
-    juce::String text;
-    if (! SafeXml::readTextFile (settingsFile, text))
-        return false;
-    const auto xml = SafeXml::parse (text, maxSettingsElements);
-    return xml != nullptr && xml->getTagName() == "PROPERTIES";
+    juce::String key;
+    return findProblem (settingsFile, key) == Problem::none;
 }
 
 SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsFile, std::ostream& messages)
 {
     if (! existsOrDangles (settingsFile))
         return Outcome::absent;
-    if (isReadable (settingsFile))
+    juce::String key;
+    const auto problem = findProblem (settingsFile, key);
+    if (problem == Problem::none)
         return Outcome::readable;
 
-    const auto aside = asideFile (settingsFile);
-    std::error_code error;
-    if (existsOrDangles (aside))
-        std::filesystem::remove_all (pathOf (aside), error);
-    if (! error)
-        std::filesystem::rename (pathOf (settingsFile), pathOf (aside), error);
+    const auto what = settingsFile.getFullPathName()
+                      + (problem == Problem::value ? " cannot be read (bad value of \"" + key + "\")" : " cannot be read");
 
-    if (error)
+    std::error_code error;
+    for (int generation = 1; generation <= maxGenerations; ++generation)
     {
-        messages << "QARN: the settings file " << settingsFile.getFullPathName() << " cannot be read, nor moved to "
-                 << aside.getFullPathName() << " (" << error.message()
-                 << "); starting with default settings, which this run does not save" << std::endl;
-        return Outcome::notMoved;
+        const auto aside = asideFile (settingsFile, generation);
+        if (renameWithoutReplacing (settingsFile, aside, error))
+        {
+            messages << "QARN: the settings file " << what << "; moved it to " << aside.getFullPathName()
+                     << " and started with default settings" << std::endl;
+            return Outcome::movedAside;
+        }
+        if (error != std::errc::file_exists)
+            break;
     }
 
-    messages << "QARN: the settings file " << settingsFile.getFullPathName() << " cannot be read; moved it to "
-             << aside.getFullPathName() << " and started with default settings" << std::endl;
-    return Outcome::movedAside;
+    messages << "QARN: the settings file " << what << ", nor moved to " << asideFile (settingsFile).getFullPathName()
+             << " or a free name after it (" << error.message()
+             << "); starting with default settings, which this run does not save" << std::endl;
+    return Outcome::notMoved;
 }
 } // namespace qarn

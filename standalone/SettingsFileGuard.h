@@ -9,7 +9,8 @@ namespace qarn
 // Looks at the stand-alone settings file before JUCE's property file reads it. JUCE's reader
 // freezes on some texts, takes quadratic time over many entries, and a file it cannot read is
 // silently overwritten with defaults at the next quit. A file this program did not write as it
-// writes it is therefore moved aside, so the user keeps it, and the program starts with defaults.
+// writes it, or with a value that the program's readers do not take, is therefore moved aside,
+// so the user keeps it, and the program starts with defaults. Nothing is ever deleted.
 class SettingsFileGuard
 {
 public:
@@ -21,15 +22,18 @@ public:
         notMoved    // unreadable, and it could not be moved: it must not be read or written
     };
 
-    // Where an unreadable file goes ("QARN.settings.unreadable" beside it).
-    static juce::File asideFile (const juce::File& settingsFile);
+    // The names an unreadable file may go to, beside it: generation 1 is
+    // "QARN.settings.unreadable", generation n > 1 "QARN.settings.unreadable-n".
+    static juce::File asideFile (const juce::File& settingsFile, int generation = 1);
+    static constexpr int maxGenerations = 1000;
 
     // True for a regular file of at most 1 MiB that holds the XML property file this program
-    // writes, within the bounds every outside document is held to.
+    // writes, within the bounds every outside document is held to, each of whose values the
+    // program's readers take (SettingsValues).
     static bool isReadable (const juce::File& settingsFile);
 
-    // Checks the file and moves an unreadable one aside (replacing an older one there), saying so
-    // in one line on `messages`.
+    // Checks the file and moves an unreadable one aside, to the first free name of
+    // asideFile(); what is already there is kept. Says so in one line on `messages`.
     static Outcome check (const juce::File& settingsFile, std::ostream& messages);
 };
 } // namespace qarn

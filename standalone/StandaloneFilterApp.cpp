@@ -95,6 +95,7 @@ void StandaloneFilterApp::guardSettingsFile()
 
     // The file stays where it is, untouched: the store reads a file that does not exist instead,
     // and writes nothing.
+    settingsAreSaved = false;
     auto options = settingsOptions();
     options.doNotSave = true;
     options.folderName = File::getSpecialLocation (File::tempDirectory)
@@ -108,7 +109,22 @@ void StandaloneFilterApp::shutdown()
     qarn::QuitSignals::remove();
 
     mainWindow = nullptr;
-    appProperties.saveIfNeeded();
+
+    // The guard has said already when this run saves nothing.
+    if (! appProperties.saveIfNeeded() && settingsAreSaved)
+        std::cerr << notSavedMessage (settingsOptions().getDefaultFile()) << std::endl;
+}
+
+String StandaloneFilterApp::notSavedMessage (const File& settingsFile)
+{
+    const auto folder = settingsFile.getParentDirectory();
+    String cause;
+    if (folder.exists() && ! folder.isDirectory())
+        cause = " (" + folder.getFullPathName() + " is not a folder)";
+    else if (settingsFile.isDirectory())
+        cause = " (it is a folder)";
+    return "QARN: the settings file " + settingsFile.getFullPathName() + " cannot be written" + cause
+           + "; the window position, audio setup and meter state of this run are not saved";
 }
 
 void StandaloneFilterApp::anotherInstanceStarted (const String&) {}

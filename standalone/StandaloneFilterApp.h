@@ -29,11 +29,16 @@ public:
     // The text printed when the program is started without a display.
     static const char* const noDisplayMessage;
 
+    // The line printed at quit when the settings file cannot be written.
+    static String notSavedMessage (const File& settingsFile);
+
 protected:
     // Moves an unreadable settings file aside before anything reads or writes it.
     void guardSettingsFile();
 
     ApplicationProperties appProperties;
     std::unique_ptr<StandaloneFilterWindowOrvandell> mainWindow;
+    // False when the guard left an unreadable file in place: this run writes no settings.
+    bool settingsAreSaved = true;
 };
 } // namespace juce

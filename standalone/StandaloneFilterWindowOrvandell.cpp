@@ -2,6 +2,7 @@
 
 #include "engine/Processor.h"
 #include "engine/SafeXml.h"
+#include "standalone/SettingsValues.h"
 
 namespace juce
 {
@@ -66,10 +67,8 @@ void StandaloneFilterWindowOrvandell::placeWindow()
         return;
     }
 
-    const auto x = props->getIntValue (StandalonePluginHolder::windowXKey, -100);
-    const auto y = props->getIntValue (StandalonePluginHolder::windowYKey, -100);
-
-    if (x == -100 || y == -100)
+    const auto stored = readPlacement (*props);
+    if (! stored.topLeft.has_value())
     {
         centreWithSize (getWidth(), getHeight());
     }
@@ -77,7 +76,7 @@ void StandaloneFilterWindowOrvandell::placeWindow()
     {
         // A position saved on a screen that is gone would leave the window unreachable: only
         // keep it when the title bar still lies on some display.
-        const Rectangle<int> saved (x, y, getWidth(), getHeight());
+        const Rectangle<int> saved (stored.topLeft->x, stored.topLeft->y, getWidth(), getHeight());
         const auto titleBar = saved.withHeight (jmax (1, getTitleBarHeight()));
         const auto& displays = Desktop::getInstance().getDisplays().displays;
         const auto visible = displays.isEmpty()
@@ -90,8 +89,23 @@ void StandaloneFilterWindowOrvandell::placeWindow()
             centreWithSize (getWidth(), getHeight());
     }
 
-    alwaysOnTop = props->getBoolValue (StandalonePluginHolder::alwaysOnTopKey, false);
+    alwaysOnTop = stored.alwaysOnTop;
     setAlwaysOnTop (alwaysOnTop);
+}
+
+StandaloneFilterWindowOrvandell::StoredPlacement StandaloneFilterWindowOrvandell::readPlacement (const PropertySet& settings)
+{
+    using namespace qarn::SettingsValues;
+    StoredPlacement stored;
+
+    // A coordinate that is missing or out of bounds centres the window, as -100 does.
+    const auto x = readCoordinate (settings.getValue (StandalonePluginHolder::windowXKey)).value_or (-100);
+    const auto y = readCoordinate (settings.getValue (StandalonePluginHolder::windowYKey)).value_or (-100);
+    if (x != -100 && y != -100)
+        stored.topLeft = Point<int> (x, y);
+
+    stored.alwaysOnTop = readSwitch (settings.getValue (StandalonePluginHolder::alwaysOnTopKey)).value_or (false);
+    return stored;
 }
 
 void StandaloneFilterWindowOrvandell::resized()

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace juce
 {
 // The stand-alone program's one top-level window: the editor, the "Options" menu in the title
@@ -59,6 +61,15 @@ public:
     TextButton& getOptionsButton() noexcept { return optionsButton; }
     bool isAlwaysOnTopFlagSet() const noexcept { return alwaysOnTop; }
     PopupMenu createOptionsMenu() const;
+
+    // What the window takes from the settings file: the stored top-left (none: centre the
+    // window) and the always-on-top flag.
+    struct StoredPlacement
+    {
+        std::optional<Point<int>> topLeft;
+        bool alwaysOnTop = false;
+    };
+    static StoredPlacement readPlacement (const PropertySet& settings);
 
     //==============================================================================
     class MainContentComponent : public Component,

@@ -1,8 +1,9 @@
 #include "standalone/StandalonePluginHolder.h"
 
-#include "engine/SafeXml.h"
+#include "standalone/SettingsValues.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 
 namespace juce
@@ -65,15 +66,17 @@ void StandalonePluginHolder::init (bool enableAudioInput, const String& preferre
 
     reloadAudioDeviceState (enableAudioInput, preferredDefaultDeviceName, options.get());
 
-    // The program runs silent without a device; say so once, and where to pick one.
-    if (deviceManager.getCurrentAudioDevice() == nullptr)
+    // The program runs silent without a device; say so once a run, and where to pick one.
+    static std::atomic<bool> saidNoDevice { false };
+    if (deviceManager.getCurrentAudioDevice() == nullptr && ! saidNoDevice.exchange (true))
         std::cerr << noDeviceMessage << std::endl;
 
     // Restored before the processor is attached to the player, so no block runs meanwhile.
     if (settings != nullptr)
     {
+        // JUCE's decoder takes the byte count on trust ("-1.AAAA" asks for 2^64 - 1 bytes).
         MemoryBlock data;
-        if (data.fromBase64Encoding (settings->getValue (filterStateKey)) && data.getSize() > 0)
+        if (qarn::SettingsValues::decodeState (settings->getValue (filterStateKey), data))
             processor->setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     }
 
@@ -146,8 +149,8 @@ void StandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput,
     {
         // Through the same checks as every outside document: JUCE's reader of the device
         // setup would freeze on some texts and overflow on some numbers.
-        savedState = SafeXml::parse (settings->getValue (audioSetupKey));
-        shouldMuteInput.setValue (settings->getBoolValue (muteInputKey, true));
+        savedState = qarn::SettingsValues::readDeviceSetup (settings->getValue (audioSetupKey));
+        shouldMuteInput.setValue (qarn::SettingsValues::readSwitch (settings->getValue (muteInputKey)).value_or (true));
     }
 
     auto totalInChannels = getNumInputChannels();

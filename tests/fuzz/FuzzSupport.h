@@ -67,4 +67,5 @@ private:
 void stateChunk (const uint8_t* data, size_t size);
 void presetText (const uint8_t* data, size_t size);
 void audioBlock (const uint8_t* data, size_t size);
+void settingsFile (const uint8_t* data, size_t size);
 } // namespace qarn::fuzz

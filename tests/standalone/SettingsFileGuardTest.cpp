@@ -9,26 +9,40 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using qarn::SettingsFileGuard;
 using Outcome = qarn::SettingsFileGuard::Outcome;
 
 namespace
 {
-// A settings file as the program leaves it: every key, the device setup as a child element.
-juce::MemoryBlock realSettingsFile (const juce::File& file)
+juce::String stateText()
+{
+    juce::MemoryBlock chunk (2400);
+    for (size_t i = 0; i < chunk.getSize(); ++i)
+        chunk[i] = static_cast<char> (i * 7);
+    return chunk.toBase64Encoding();
+}
+
+// A settings file as the program leaves it: every key, the device setup as a child element;
+// `change` may then set one key otherwise.
+juce::MemoryBlock realSettingsFile (const juce::File& file, std::function<void (juce::PropertiesFile&)> change = {})
 {
     {
         juce::PropertiesFile settings (file, juce::StandaloneFilterApp::settingsOptions());
         settings.setValue ("windowX", 210);
         settings.setValue ("windowY", 140);
         settings.setValue ("isAlwaysOnTop", true);
-        settings.setValue ("filterState", juce::String::repeatedString ("AbCd", 800));
+        settings.setValue ("filterState", stateText());
         juce::XmlElement setup ("DEVICESETUP");
         setup.setAttribute ("deviceType", "JACK");
         setup.setAttribute ("audioDeviceRate", 48000.0);
+        setup.setAttribute ("audioDeviceInChans", "11");
         settings.setValue ("audioSetup", &setup);
         settings.setValue ("shouldMuteInput", false);
+        if (change)
+            change (settings);
         EXPECT_TRUE (settings.saveIfNeeded());
     }
     juce::MemoryBlock data;
@@ -97,9 +111,11 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
         const auto real = realSettingsFile (file);
         ASSERT_TRUE (file.deleteFile());
-        const auto aside = SettingsFileGuard::asideFile (file);
-        EXPECT_EQ (aside.getFileName(), "QARN.settings.unreadable");
-        ASSERT_TRUE (aside.replaceWithText ("an older unreadable file"));
+        // A file kept from an earlier start stays; this one goes to the next name.
+        const auto older = SettingsFileGuard::asideFile (file);
+        EXPECT_EQ (older.getFileName(), "QARN.settings.unreadable");
+        ASSERT_TRUE (older.replaceWithText ("an older unreadable file"));
+        const auto aside = SettingsFileGuard::asideFile (file, 2);
 
         c.make (file, real);
         juce::MemoryBlock before;
@@ -109,10 +125,11 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         EXPECT_EQ (SettingsFileGuard::check (file, messages), c.outcome);
 
         const auto message = messages.str();
+        EXPECT_EQ (older.loadFileAsString(), "an older unreadable file");
         if (c.outcome != Outcome::movedAside)
         {
             EXPECT_EQ (message, "");
-            EXPECT_EQ (aside.loadFileAsString(), "an older unreadable file");
+            EXPECT_FALSE (aside.exists());
             continue;
         }
         // One line naming both files; the user's file is kept whole beside the new one.
@@ -138,5 +155,157 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         EXPECT_TRUE (settings.saveIfNeeded());
         EXPECT_TRUE (SettingsFileGuard::isReadable (file));
         EXPECT_TRUE (aside.exists());
+    }
+}
+
+TEST (SettingsFileGuard, MovesAsideAFileWithAValueThatItsReaderDoesNotTake)
+{
+    struct Case
+    {
+        const char* key;
+        juce::String value;
+        bool readable;
+    };
+    const auto ones = juce::String::repeatedString ("1", 5000);
+    const Case cases[] = {
+        // JUCE's decoder would ask for 2^64 - 1 bytes (an abort), or reserve 2 GB.
+        { "filterState", "-1.AAAA", false },
+        { "filterState", "4294967295.AAAA", false },
+        { "filterState", "2000000000.AAAA", false },
+        { "filterState", "3000.AAAA", false }, // more bytes than the text carries
+        { "filterState", "12.@@@@@@@@@@@@@@@@", true },
+        { "filterState", "", false },
+        { "windowX", "2147483647", false },
+        { "windowY", "-2147483647", false },
+        { "windowX", "70000", false },
+        { "windowX", "1e3", false },
+        { "windowX", "-100", true },
+        { "windowY", "-3000", true },
+        { "isAlwaysOnTop", "true", false },
+        { "isAlwaysOnTop", "0", true },
+        { "shouldMuteInput", "2", false },
+        { "shouldMuteInput", "1", true },
+        { "audioSetup", "", true },
+        // JUCE reads a channel mask in quadratic time.
+        { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioDeviceInChans=\"" + ones + "\"/>", false },
+        { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioDeviceInChans=\"12\"/>", false },
+        { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioDeviceRate=\"1e300\"/>", false },
+        { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioDeviceBufferSize=\"-64\"/>", false },
+        { "audioSetup", "<OTHER deviceType=\"ALSA\"/>", false },
+        { "audioSetup", "not a device setup", false },
+        { "aKeyNobodyReads", "any text at all", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.key) + " = " + c.value.substring (0, 60));
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        realSettingsFile (file, [&] (juce::PropertiesFile& settings) { settings.setValue (c.key, c.value); });
+
+        std::ostringstream messages;
+        EXPECT_EQ (SettingsFileGuard::check (file, messages), c.readable ? Outcome::readable : Outcome::movedAside);
+        const auto message = messages.str();
+        if (c.readable)
+        {
+            EXPECT_EQ (message, "");
+            continue;
+        }
+        EXPECT_NE (message.find ("bad value of \"" + std::string (c.key) + "\""), std::string::npos) << message;
+        EXPECT_TRUE (SettingsFileGuard::asideFile (file).existsAsFile());
+    }
+
+    // A key nobody reads still goes through JUCE's parser when the file is written back, which
+    // never returns from an instruction inside an element.
+    const qarn::test::ScopedUserHome home;
+    const auto file = home.home().getChildFile (".QARN/QARN.settings");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    const auto real = realSettingsFile (file).toString();
+    file.replaceWithText (real.replace ("</PROPERTIES>", "<VALUE name=\"note\" val=\"&lt;a&gt;&lt;?x?&gt;y&lt;/a&gt;\"/></PROPERTIES>"));
+    std::ostringstream messages;
+    EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
+}
+
+TEST (SettingsFileGuard, TakesTheFirstFreeNameAndDeletesNothing)
+{
+    enum Kind
+    {
+        file,
+        folder,
+        danglingLink
+    };
+    struct Taken
+    {
+        int generation;
+        Kind kind;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Taken> taken;
+        int expected; // 0: every name taken, nothing moved
+    };
+    std::vector<Taken> all;
+    for (int g = 1; g <= SettingsFileGuard::maxGenerations; ++g)
+        all.push_back ({ g, file });
+    const Case cases[] = {
+        { "a free name", {}, 1 },
+        { "a file there", { { 1, file } }, 2 },
+        { "a folder there", { { 1, folder } }, 2 },
+        { "a dangling link there", { { 1, danglingLink } }, 2 },
+        { "several generations", { { 1, file }, { 2, folder }, { 3, file }, { 5, danglingLink } }, 4 },
+        { "every name taken", all, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const qarn::test::ScopedUserHome home;
+        const auto settingsFile = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (settingsFile.replaceWithText ("no settings file"));
+
+        auto content = [] (int g) { return "kept from start " + juce::String (g); };
+        for (const auto& t : c.taken)
+        {
+            const auto aside = SettingsFileGuard::asideFile (settingsFile, t.generation);
+            if (t.kind == file)
+                ASSERT_TRUE (aside.replaceWithText (content (t.generation)));
+            else if (t.kind == folder)
+                ASSERT_TRUE (aside.createDirectory().wasOk() && aside.getChildFile ("inside").replaceWithText (content (t.generation)));
+            else
+                ASSERT_EQ (symlink ("nowhere", aside.getFullPathName().toRawUTF8()), 0);
+        }
+
+        std::ostringstream messages;
+        const auto outcome = SettingsFileGuard::check (settingsFile, messages);
+        const auto message = messages.str();
+        EXPECT_EQ (std::count (message.begin(), message.end(), '\n'), 1) << message;
+
+        // Nothing that was there is gone or changed.
+        for (const auto& t : c.taken)
+        {
+            const auto aside = SettingsFileGuard::asideFile (settingsFile, t.generation);
+            if (t.kind == file)
+                EXPECT_EQ (aside.loadFileAsString(), content (t.generation));
+            else if (t.kind == folder)
+                EXPECT_EQ (aside.getChildFile ("inside").loadFileAsString(), content (t.generation));
+            else
+                EXPECT_TRUE (aside.isSymbolicLink());
+        }
+
+        if (c.expected == 0)
+        {
+            EXPECT_EQ (outcome, Outcome::notMoved);
+            EXPECT_EQ (settingsFile.loadFileAsString(), "no settings file");
+            continue;
+        }
+        const auto aside = SettingsFileGuard::asideFile (settingsFile, c.expected);
+        EXPECT_EQ (outcome, Outcome::movedAside);
+        EXPECT_FALSE (settingsFile.exists());
+        EXPECT_EQ (aside.loadFileAsString(), "no settings file");
+        EXPECT_NE (message.find ("moved it to " + aside.getFullPathName().toStdString() + " "), std::string::npos)
+            << message;
     }
 }

@@ -1,8 +1,12 @@
 #include "TestSupport.h"
 
+#include "standalone/SettingsFileGuard.h"
 #include "standalone/StandaloneFilterApp.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using juce::StandaloneFilterApp;
 
@@ -42,4 +46,74 @@ TEST_F (StandaloneApp, ReportsItsNameAndVersion)
     StandaloneFilterApp app;
     EXPECT_EQ (app.getApplicationName(), "QARN");
     EXPECT_EQ (app.getApplicationVersion(), "2.6.0");
+}
+
+TEST (StandaloneAppQuit, SettingsThatCannotBeWrittenAreReportedInOneLine)
+{
+    // The store as the running program holds it.
+    struct App : StandaloneFilterApp
+    {
+        using StandaloneFilterApp::appProperties;
+        using StandaloneFilterApp::guardSettingsFile;
+    };
+
+    using Make = std::function<void (const juce::File& settingsFile)>;
+    struct Case
+    {
+        const char* what;
+        Make beforeStart, whileRunning;
+        const char* cause; // null: the file is written and nothing is said
+    };
+    const Make nothing = [] (const juce::File&) {};
+    const Case cases[] = {
+        { "a writable folder", nothing, nothing, nullptr },
+        { "~/.QARN is a file", [] (const juce::File& f) { f.getParentDirectory().replaceWithText ("x"); }, nothing,
+          " is not a folder)" },
+        // At the start the guard would move it aside.
+        { "the file has become a folder", nothing, [] (const juce::File& f) {
+              f.createDirectory();
+              f.getChildFile ("inside").replaceWithText ("x");
+          }, " (it is a folder)" },
+        // The guard has said at the start that this run saves nothing: no second line.
+        { "an unreadable file that could not be moved aside", [] (const juce::File& f) {
+              f.getParentDirectory().createDirectory();
+              f.replaceWithText ("unreadable");
+              for (int g = 1; g <= qarn::SettingsFileGuard::maxGenerations; ++g)
+                  qarn::SettingsFileGuard::asideFile (f, g).createDirectory();
+          }, nothing, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const qarn::test::ScopedUserHome home;
+        const auto settingsFile = StandaloneFilterApp::settingsOptions().getDefaultFile();
+        c.beforeStart (settingsFile);
+
+        qarn::test::ScopedAllowJuceAssertions notAnApplicationProgram;
+        App app;
+        qarn::test::ScopedStderrCapture stderrText;
+        app.guardSettingsFile();
+        const auto guardText = stderrText.text();
+        app.appProperties.getUserSettings()->setValue ("windowX", 12);
+        c.whileRunning (settingsFile);
+        app.shutdown();
+
+        const auto text = stderrText.text().substr (guardText.size());
+        if (c.cause == nullptr)
+        {
+            EXPECT_EQ (text, "");
+            if (guardText.empty())
+                EXPECT_EQ (juce::PropertiesFile (StandaloneFilterApp::settingsOptions()).getValue ("windowX"), "12");
+            else
+                EXPECT_EQ (settingsFile.loadFileAsString(), "unreadable");
+            continue;
+        }
+        EXPECT_EQ (text, (StandaloneFilterApp::notSavedMessage (settingsFile) + "\n").toStdString());
+        EXPECT_EQ (std::count (text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE (text.find ("QARN: the settings file " + settingsFile.getFullPathName().toStdString() + " cannot be written"),
+                   std::string::npos)
+            << text;
+        EXPECT_NE (text.find (c.cause), std::string::npos) << text;
+    }
 }

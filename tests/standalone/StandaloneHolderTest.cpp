@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using juce::StandalonePluginHolder;
@@ -244,7 +245,9 @@ TEST (StandaloneHolder, RestoresTheStoredProcessorStateAndIgnoresBrokenText)
     }
 
     const auto fresh = stateText (*std::unique_ptr<juce::AudioProcessor> (createPluginFilter()));
-    for (const auto* broken : { "", "abc", "1234", "0.", "12.@@@@" })
+    // The byte count is not taken on trust: JUCE's decoder would ask for 2^64 - 1 bytes (an abort)
+    // or reserve 2 GB.
+    for (const auto* broken : { "", "abc", "1234", "0.", "12.@@@@", "-1.AAAA", "4294967295.AAAA", "2000000000.AAAA" })
     {
         SCOPED_TRACE (broken);
         settings.setValue (StandalonePluginHolder::filterStateKey, juce::String (broken));
@@ -276,6 +279,14 @@ TEST (StandaloneHolder, WithoutAnyDeviceItStillRuns)
     ASSERT_NE (holder.processor, nullptr);
     holder.savePluginState();
     EXPECT_TRUE (settings.containsKey (StandalonePluginHolder::filterStateKey));
+
+    // Once a run, however often the device is found missing.
+    std::vector<std::unique_ptr<juce::AudioIODeviceType>> moreTypes;
+    moreTypes.push_back (std::make_unique<NoDevices>());
+    StandalonePluginHolder again (&settings, false, {}, nullptr, {}, false, std::move (moreTypes));
+    EXPECT_EQ (again.deviceManager.getCurrentAudioDevice(), nullptr);
+    const auto text = stderrText.text();
+    EXPECT_EQ (std::count (text.begin(), text.end(), '\n'), 1) << text;
 }
 
 TEST (StandaloneHolder, WithoutInputChannelsThereIsNoFeedbackGuard)

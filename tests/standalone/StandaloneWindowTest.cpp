@@ -97,6 +97,9 @@ TEST_F (StandaloneWindow, PlacementUsesStoredPositionOnlyWhenItIsOnADisplay)
         { area.getX() + 20, area.getY() + 30, true },
         { area.getRight() + 5000, area.getY() + 30, false },
         { area.getX() + 20, area.getY() - 20000, false },
+        // Beyond any desktop: the window arithmetic would overflow.
+        { 2147483600, area.getY() + 30, false },
+        { area.getX() + 20, -2147483600, false },
     };
 
     for (const auto& c : cases)
