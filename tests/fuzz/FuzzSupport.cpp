@@ -37,6 +37,13 @@ void setUp()
     setenv ("XDG_CONFIG_HOME", temporaryHome.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     std::atexit (removeTemporaryHome);
 
+    // JUCE's list of the objects it deletes at shutdown is a static made with the first such
+    // object: make it before the initialiser, so it is still there when the initialiser walks
+    // it at exit.
+    struct First : juce::DeletedAtShutdown
+    {
+    };
+    delete new First();
     static juce::ScopedJuceInitialiser_GUI juce;
 }
 
