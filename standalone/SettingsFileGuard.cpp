@@ -37,6 +37,12 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     juce::String text;
     if (! SafeXml::readTextFile (settingsFile, text))
         return Problem::document;
+    // The program writes UTF-8; JUCE's property file decodes other bytes otherwise than the
+    // reader above, so it would see other values than those checked here.
+    juce::MemoryBlock bytes;
+    if (! settingsFile.loadFileAsData (bytes)
+        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), static_cast<int> (bytes.getSize())))
+        return Problem::document;
     const auto xml = SafeXml::parse (text, maxSettingsElements);
     if (xml == nullptr || xml->getTagName() != "PROPERTIES")
         return Problem::document;
