@@ -36,9 +36,9 @@ mkdir -p "$outdir"
 work="$(mktemp -d /tmp/qarn-start-loop.XXXXXX)"
 trap cleanup EXIT
 
-# One "QARN" JACK client at a time on this machine (its socket is named after the client).
+# One "QARN" JACK client at a time on this machine (its socket is named after the client): the
+# lock is held for one start at a time, so that end-to-end runs beside this one take turns.
 exec 9> /tmp/qarn-e2e.lock
-flock -w 600 9 || { echo "FAIL: another end-to-end run holds /tmp/qarn-e2e.lock"; exit 1; }
 
 use_own_jack_server
 export HOME="$work/home"
@@ -62,6 +62,7 @@ for i in $(seq 1 "$starts"); do
     '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system" audioDeviceRate="48000"/>'
   "$tool" set "$settings" shouldMuteInput 0
   log="$work/app.log"
+  flock -w 600 9 || fail "another end-to-end run holds /tmp/qarn-e2e.lock"
   "$app" > "$log" 2>&1 9>&- &
   app_pid=$!
   pids+=("$app_pid")
@@ -75,6 +76,7 @@ for i in $(seq 1 "$starts"); do
   fi
   stop_pid "$app_pid" 100
   forget_pid "$app_pid"
+  flock -u 9
   value="$("$tool" setting-of "$("$tool" get "$settings" filterState || true)" ShowDualMeters || true)"
   bad=""
   if [ "$ok" -eq 0 ]; then
