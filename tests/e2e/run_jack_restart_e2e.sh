@@ -80,9 +80,11 @@ settled() {
   "$check" capture "$window" "$outdir/$1" settle=6000 >> "$work/capture.log" 2>&1 || rc=$?
   [ "$rc" -eq 0 ] || [ "$rc" -eq 3 ] || fail "screenshot $1 failed"
 }
-# Pixels of SHOT that differ from the silent screenshot (beyond the fuzz of anti-aliasing).
+# Pixels of SHOT that differ from the silent screenshot (beyond the fuzz of anti-aliasing);
+# compare's status says only whether any do.
 differing() {
-  /usr/bin/compare -metric AE -fuzz 10% "$outdir/jack-restart-silent.png" "$outdir/$1" null: 2>&1 | awk '{ print int($1) }'
+  { /usr/bin/compare -metric AE -fuzz 10% "$outdir/jack-restart-silent.png" "$outdir/$1" null: 2>&1 || true; } \
+    | awk '{ print int($1) }'
 }
 resting_pixels=40
 
