@@ -11,6 +11,75 @@ namespace juce
 const char* const StandalonePluginHolder::noDeviceMessage =
     "QARN: no audio device could be opened; choose one under Options > \"Audio/MIDI Settings...\"";
 
+namespace
+{
+constexpr int watchIntervalMs = 100;  // looking for a device that stopped by itself
+constexpr int restIntervalMs = 30;    // feeding silence while it is gone
+constexpr double reopenIntervalMs = 2000.0;
+
+// Where each of `wanted` channels of a device that offers `offered` takes its audio from: the
+// device's active channels in order, with the lowest inactive ones in between where fewer are
+// active (a JACK port without a connection). Each entry is the channel's place among the active
+// ones, or -1 for an inactive channel.
+std::vector<int> channelPlaces (const BigInteger& active, int offered, int wanted)
+{
+    const auto numActive = active.countNumberOfSetBits();
+    const auto count = jmax (0, jmin (wanted, jmax (offered, numActive)));
+
+    std::vector<int> channels;
+    for (int ch = active.findNextSetBit (0); ch >= 0 && static_cast<int> (channels.size()) < count;
+         ch = active.findNextSetBit (ch + 1))
+        channels.push_back (ch);
+    for (int ch = 0; static_cast<int> (channels.size()) < count; ++ch)
+        if (! active[ch])
+            channels.push_back (ch);
+    std::sort (channels.begin(), channels.end());
+
+    std::vector<int> places;
+    for (const auto ch : channels)
+        places.push_back (active[ch] ? active.getBitRange (0, ch).countNumberOfSetBits() : -1);
+    return places;
+}
+} // namespace
+
+// The player reads only the rate, the block size and the counts of active channels.
+class StandalonePluginHolder::OpenedDeviceView : public AudioIODevice
+{
+public:
+    OpenedDeviceView (const AudioIODevice& device, double rate, int blockSize, int ins, int outs)
+        : AudioIODevice (device.getName(), device.getTypeName()), sampleRate (rate), bufferSize (blockSize)
+    {
+        inputs.setRange (0, ins, true);
+        outputs.setRange (0, outs, true);
+    }
+
+    StringArray getOutputChannelNames() override { return {}; }
+    StringArray getInputChannelNames() override { return {}; }
+    Array<double> getAvailableSampleRates() override { return { sampleRate }; }
+    Array<int> getAvailableBufferSizes() override { return { bufferSize }; }
+    int getDefaultBufferSize() override { return bufferSize; }
+    String open (const BigInteger&, const BigInteger&, double, int) override { return {}; }
+    void close() override {}
+    bool isOpen() override { return true; }
+    void start (AudioIODeviceCallback*) override {}
+    void stop() override {}
+    bool isPlaying() override { return false; }
+    String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return bufferSize; }
+    double getCurrentSampleRate() override { return sampleRate; }
+    int getCurrentBitDepth() override { return 32; }
+    BigInteger getActiveOutputChannels() const override { return outputs; }
+    BigInteger getActiveInputChannels() const override { return inputs; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+
+    const double sampleRate;
+    const int bufferSize;
+
+private:
+    BigInteger inputs, outputs;
+};
+
 StandalonePluginHolder::StandalonePluginHolder (PropertySet* settingsToUse,
                                                 bool takeOwnershipOfSettings,
                                                 const String& preferredDefaultDeviceName,
@@ -65,6 +134,7 @@ void StandalonePluginHolder::init (bool enableAudioInput, const String& preferre
     deviceManager.addMidiInputDeviceCallback ({}, &player);
 
     reloadAudioDeviceState (enableAudioInput, preferredDefaultDeviceName, options.get());
+    startTimer (watchIntervalMs);
 
     // The program runs silent without a device; say so once a run, and where to pick one.
     static std::atomic<bool> saidNoDevice { false };
@@ -162,6 +232,9 @@ void StandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput,
         totalOutChannels = channelConfiguration.getReference (0).numOuts;
     }
 
+    inputsWanted = enableAudioInput ? jmax (0, totalInChannels) : 0;
+    outputsWanted = jmax (0, totalOutChannels);
+
     // The error text is not shown: without a device the program runs silent.
     deviceManager.initialise (enableAudioInput ? totalInChannels : 0,
                               totalOutChannels,
@@ -214,60 +287,94 @@ void StandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* cons
                                                                int numSamples,
                                                                const AudioIODeviceCallbackContext& context)
 {
-    if (! muteInput.load())
-    {
-        player.audioDeviceIOCallbackWithContext (inputChannelData, numInputChannels, outputChannelData,
-                                                 numOutputChannels, numSamples, context);
-        return;
-    }
-
-    emptyBuffer.clear();
-    const auto chunkLength = emptyBuffer.getNumSamples();
-    // A device that announced no buffer size gets no input channels: the player then feeds
-    // the processor silence of its own, and the loop below never runs with a zero step.
-    const auto silentChannels = chunkLength > 0 ? jmin (numInputChannels, emptyBuffer.getNumChannels()) : 0;
-
-    if (numSamples <= chunkLength || silentChannels == 0)
-    {
-        player.audioDeviceIOCallbackWithContext (emptyBuffer.getArrayOfReadPointers(), silentChannels,
-                                                 outputChannelData, numOutputChannels, numSamples, context);
-        return;
-    }
-
-    // A block longer than the device announced: feed the silence in pieces that fit the buffer,
-    // rather than reading past its end.
-    const auto outChannels = jmin (numOutputChannels, static_cast<int> (chunkOutputs.size()));
-    for (int ch = outChannels; ch < numOutputChannels; ++ch)
-        if (outputChannelData[ch] != nullptr)
+    // Device outputs that none of the player's channels take (a port connected beyond them).
+    for (int ch = 0; ch < numOutputChannels; ++ch)
+        if (outputChannelData[ch] != nullptr
+            && (static_cast<size_t> (ch) >= deviceOutputTaken.size() || ! deviceOutputTaken[static_cast<size_t> (ch)]))
             FloatVectorOperations::clear (outputChannelData[ch], numSamples);
 
-    for (int ch = 0; ch < silentChannels; ++ch)
-        chunkInputs[static_cast<size_t> (ch)] = emptyBuffer.getReadPointer (ch);
+    const auto muted = muteInput.load();
+    const auto numIns = static_cast<int> (playerInputs.size());
+    const auto numOuts = static_cast<int> (playerOutputs.size());
+
+    if (! fillPlayerChannels (inputChannelData, numInputChannels, outputChannelData, numOutputChannels, 0, muted))
+    {
+        player.audioDeviceIOCallbackWithContext (playerInputs.data(), numIns, playerOutputs.data(), numOuts,
+                                                 numSamples, context);
+        return;
+    }
+
+    // Silence or spare outputs stand in for some channels, and they hold only the block size
+    // the device announced: a longer block goes through in pieces that fit.
+    const auto chunkLength = emptyBuffer.getNumSamples();
+    if (chunkLength <= 0)
+    {
+        // A device that announced no buffer size: nothing to feed the player with.
+        for (int ch = 0; ch < numOutputChannels; ++ch)
+            if (outputChannelData[ch] != nullptr)
+                FloatVectorOperations::clear (outputChannelData[ch], numSamples);
+        return;
+    }
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
-        const auto length = jmin (chunkLength, numSamples - start);
-        for (int ch = 0; ch < outChannels; ++ch)
-        {
-            auto* out = outputChannelData[ch];
-            chunkOutputs[static_cast<size_t> (ch)] = out != nullptr ? out + start : nullptr;
-        }
-        player.audioDeviceIOCallbackWithContext (chunkInputs.data(), silentChannels, chunkOutputs.data(),
-                                                 outChannels, length, context);
+        if (start > 0)
+            fillPlayerChannels (inputChannelData, numInputChannels, outputChannelData, numOutputChannels, start, muted);
+        player.audioDeviceIOCallbackWithContext (playerInputs.data(), numIns, playerOutputs.data(), numOuts,
+                                                 jmin (chunkLength, numSamples - start), context);
     }
+}
+
+bool StandalonePluginHolder::fillPlayerChannels (const float* const* inputChannelData, int numInputChannels,
+                                                 float* const* outputChannelData, int numOutputChannels,
+                                                 int start, bool muted)
+{
+    auto ownBuffers = false;
+
+    for (size_t ch = 0; ch < playerInputs.size(); ++ch)
+    {
+        const auto place = inputPlaces[ch];
+        const auto* data = (! muted && place >= 0 && place < numInputChannels) ? inputChannelData[place] : nullptr;
+        ownBuffers = ownBuffers || data == nullptr;
+        playerInputs[ch] = data != nullptr ? data + start : emptyBuffer.getReadPointer (0);
+    }
+
+    for (size_t ch = 0; ch < playerOutputs.size(); ++ch)
+    {
+        const auto place = outputPlaces[ch];
+        auto* data = (place >= 0 && place < numOutputChannels) ? outputChannelData[place] : nullptr;
+        ownBuffers = ownBuffers || data == nullptr;
+        playerOutputs[ch] = data != nullptr ? data + start : spareOutputs.getWritePointer (static_cast<int> (ch));
+    }
+
+    return ownBuffers;
 }
 
 void StandalonePluginHolder::audioDeviceAboutToStart (AudioIODevice* device)
 {
-    const auto inputs = device->getActiveInputChannels().countNumberOfSetBits();
-    const auto outputs = device->getActiveOutputChannels().countNumberOfSetBits();
+    const auto bufferSize = device->getCurrentBufferSizeSamples();
+    inputPlaces = channelPlaces (device->getActiveInputChannels(), device->getInputChannelNames().size(), inputsWanted);
+    outputPlaces = channelPlaces (device->getActiveOutputChannels(), device->getOutputChannelNames().size(), outputsWanted);
 
-    emptyBuffer.setSize (inputs, device->getCurrentBufferSizeSamples());
+    const auto inputs = static_cast<int> (inputPlaces.size());
+    const auto outputs = static_cast<int> (outputPlaces.size());
+
+    deviceOutputTaken.assign (static_cast<size_t> (device->getActiveOutputChannels().countNumberOfSetBits()), false);
+    for (const auto place : outputPlaces)
+        if (place >= 0)
+            deviceOutputTaken[static_cast<size_t> (place)] = true;
+
+    emptyBuffer.setSize (jmax (1, inputs), bufferSize);
     emptyBuffer.clear();
-    chunkInputs.assign (static_cast<size_t> (jmax (0, inputs)), nullptr);
-    chunkOutputs.assign (static_cast<size_t> (jmax (0, outputs)), nullptr);
+    spareOutputs.setSize (outputs, bufferSize);
+    playerInputs.assign (static_cast<size_t> (inputs), nullptr);
+    playerOutputs.assign (static_cast<size_t> (outputs), nullptr);
 
-    player.audioDeviceAboutToStart (device);
+    openedDevice = std::make_unique<OpenedDeviceView> (*device, device->getCurrentSampleRate(), bufferSize,
+                                                       inputs, outputs);
+    deviceStopped = false;
+
+    player.audioDeviceAboutToStart (openedDevice.get());
     player.setMidiOutput (deviceManager.getDefaultMidiOutput());
 }
 
@@ -276,11 +383,135 @@ void StandalonePluginHolder::audioDeviceStopped()
     player.setMidiOutput (nullptr);
     player.audioDeviceStopped();
     emptyBuffer.setSize (0, 0);
+    // Last: the watch takes this for a device that is gone only once the player has let go.
+    deviceStopped = true;
 }
 
 void StandalonePluginHolder::timerCallback()
 {
-    // Only MIDI auto-opening uses the timer, and it is off here.
+    watchAudioDevice (Time::getMillisecondCounterHiRes());
+}
+
+//==============================================================================
+void StandalonePluginHolder::watchAudioDevice (double nowMs)
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    if (deviceLost)
+    {
+        if (device != nullptr && device->isPlaying())
+        {
+            if (device->getName() == lostDeviceName)
+                std::cerr << "QARN: the audio device \"" << device->getName() << "\" (" << device->getTypeName()
+                          << ") is open again" << std::endl;
+            endRest();
+            return;
+        }
+
+        feedRest (nowMs);
+
+        if (nowMs >= nextReopenMs)
+        {
+            nextReopenMs = nowMs + reopenIntervalMs;
+            reopenLostDevice();
+        }
+        return;
+    }
+
+    // The device manager restarts a device within the same message-thread call that stopped
+    // it, so a device found stopped here stopped by itself. One left without any channel
+    // (chosen so in the dialog) is not playing either, and is not gone.
+    if (! deviceStopped.load() || device == nullptr || device->isPlaying())
+        return;
+    const auto setup = deviceManager.getAudioDeviceSetup();
+    if (setup.inputChannels.isZero() && setup.outputChannels.isZero())
+        return;
+
+    beginRest (*device, nowMs);
+}
+
+void StandalonePluginHolder::beginRest (AudioIODevice& device, double nowMs)
+{
+    deviceLost = true;
+    lostSetup = deviceManager.getAudioDeviceSetup();
+    lostDeviceName = device.getName();
+    lostStateXml = deviceStateText();
+    nextReopenMs = nowMs + reopenIntervalMs;
+    restFedUntilMs = nowMs;
+
+    std::cerr << "QARN: the audio device \"" << device.getName() << "\" (" << device.getTypeName()
+              << ") stopped; QARN reopens it when it is back, or choose one under Options > \"Audio/MIDI Settings...\""
+              << std::endl;
+
+    // The meters go on as in silence, at the rate and block size the device had.
+    if (openedDevice != nullptr && openedDevice->sampleRate > 0.0 && openedDevice->bufferSize > 0)
+    {
+        const auto ins = openedDevice->getActiveInputChannels().countNumberOfSetBits();
+        const auto outs = openedDevice->getActiveOutputChannels().countNumberOfSetBits();
+        restInputs.setSize (1, openedDevice->bufferSize);
+        restInputs.clear();
+        restOutputs.setSize (outs, openedDevice->bufferSize);
+        restInputPointers.assign (static_cast<size_t> (ins), restInputs.getReadPointer (0));
+        player.audioDeviceAboutToStart (openedDevice.get());
+    }
+
+    startTimer (restIntervalMs);
+}
+
+void StandalonePluginHolder::feedRest (double nowMs)
+{
+    if (restOutputs.getNumSamples() <= 0 || openedDevice == nullptr)
+        return;
+
+    const auto blockSize = restOutputs.getNumSamples();
+    const auto blockMs = 1000.0 * blockSize / openedDevice->sampleRate;
+
+    // After a stall of the message thread, a quarter of a second is enough to catch up.
+    restFedUntilMs = jmax (restFedUntilMs, nowMs - 250.0);
+    while (restFedUntilMs + blockMs <= nowMs)
+    {
+        restOutputs.clear();
+        player.audioDeviceIOCallbackWithContext (restInputPointers.data(), static_cast<int> (restInputPointers.size()),
+                                                 restOutputs.getArrayOfWritePointers(), restOutputs.getNumChannels(),
+                                                 blockSize, {});
+        restFedUntilMs += blockMs;
+    }
+}
+
+void StandalonePluginHolder::endRest()
+{
+    deviceLost = false;
+    restInputs.setSize (0, 0);
+    restOutputs.setSize (0, 0);
+    restInputPointers.clear();
+    startTimer (watchIntervalMs);
+}
+
+void StandalonePluginHolder::reopenLostDevice()
+{
+    // The user may be choosing a device: leave it to them, and to what they chose.
+    if (settingsDialog != nullptr)
+        return;
+    if (deviceStateText() != lostStateXml)
+    {
+        if (auto* device = deviceManager.getCurrentAudioDevice(); device == nullptr || ! device->isPlaying())
+            player.audioDeviceStopped();
+        endRest();
+        return;
+    }
+
+    // The device itself is of no more use (JACK's has lost its client): open the setup afresh.
+    if (auto* type = deviceManager.getCurrentDeviceTypeObject())
+        type->scanForDevices();
+    deviceManager.closeAudioDevice();
+    auto setup = lostSetup;
+    deviceManager.setAudioDeviceSetup (setup, false);
+}
+
+String StandalonePluginHolder::deviceStateText() const
+{
+    auto xml = deviceManager.createStateXml();
+    return xml != nullptr ? xml->toString() : String();
 }
 
 void StandalonePluginHolder::valueChanged (Value& value)

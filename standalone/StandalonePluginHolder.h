@@ -55,6 +55,11 @@ public:
     int getNumInputChannels() const;
     int getNumOutputChannels() const;
 
+    // Runs on a message-thread timer; public so that tests can drive it with their own clock.
+    // Notices a device that stopped by itself (a JACK server that went away), lets the meters
+    // fall to rest as in silence meanwhile, and reopens the device's setup once it is back.
+    void watchAudioDevice (double nowMs);
+
     // Settings-file keys.
     static constexpr const char* windowXKey = "windowX";
     static constexpr const char* windowYKey = "windowY";
@@ -121,10 +126,46 @@ private:
     void timerCallback() override;
     void valueChanged (Value& value) override;
 
-    // Channel pointers for feeding the player a long muted block in pieces; sized when a device
-    // starts, so the audio callback never allocates.
-    std::vector<const float*> chunkInputs;
-    std::vector<float*> chunkOutputs;
+    // The device as the player sees it: the channels it was opened with. JACK's device counts
+    // only its connected ports as active and restarts its callback with them whenever a
+    // connection changes; passed on as they are, the processor's channel count would follow the
+    // wiring (and a moment with one port connected turns the meter mono for good).
+    class OpenedDeviceView;
+    std::unique_ptr<OpenedDeviceView> openedDevice;
+    int inputsWanted = 0, outputsWanted = 0;
+
+    // For each of the player's channels, its place among the device's active channels, or -1
+    // when that channel has no connection: such an input is fed silence, such an output is
+    // written to spareOutputs. Set when a device starts.
+    std::vector<int> inputPlaces, outputPlaces;
+    std::vector<bool> deviceOutputTaken;
+    AudioBuffer<float> spareOutputs;
+
+    // Channel pointers handed to the player; sized when a device starts, so the audio callback
+    // never allocates.
+    std::vector<const float*> playerInputs;
+    std::vector<float*> playerOutputs;
+
+    bool fillPlayerChannels (const float* const* inputChannelData, int numInputChannels,
+                             float* const* outputChannelData, int numOutputChannels, int start, bool muted);
+
+    // A device that stopped without being told to (set on whatever thread stopped it).
+    RelaxedAtomic<bool> deviceStopped { false };
+
+    // While the device is lost: its setup to reopen, the device-manager state it had (a change
+    // means the user chose another device), and the silence that lets the meters fall.
+    bool deviceLost = false;
+    AudioDeviceManager::AudioDeviceSetup lostSetup;
+    String lostDeviceName, lostStateXml;
+    double restFedUntilMs = 0.0, nextReopenMs = 0.0;
+    AudioBuffer<float> restInputs, restOutputs;
+    std::vector<const float*> restInputPointers;
+
+    void beginRest (AudioIODevice& device, double nowMs);
+    void feedRest (double nowMs);
+    void endRest();
+    void reopenLostDevice();
+    String deviceStateText() const;
 
     // The open settings dialog, if any: it refers to the device manager and the mute switch,
     // so it must not outlive the holder (a window manager can close the main window past it).

@@ -6,6 +6,7 @@
 //       skin, size (GUI size index), type (meter type), label (instance label text, shown),
 //       and any setting by its ID (ShowDualMeters=1, RmsOffset=4, ...) as a plain value
 //   qarn_e2e_tool trim-of BASE64           left trim (dB) of a processor given that chunk
+//   qarn_e2e_tool setting-of BASE64 ID     plain value of a setting (ShowDualMeters, ...) in that chunk
 //   qarn_e2e_tool set FILE KEY VALUE       sets a key of a settings file (created if missing)
 //   qarn_e2e_tool get FILE KEY             prints a key's value
 //   qarn_e2e_tool keys FILE                prints every key, one a line
@@ -100,6 +101,21 @@ int trimOf (const juce::String& base64)
     Processor processor;
     processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     std::cout << juce::String (processor.trimL->get(), 1) << std::endl;
+    return 0;
+}
+
+int settingOf (const juce::String& base64, const juce::String& id)
+{
+    juce::MemoryBlock data;
+    const auto index = settingIndexForId (id);
+    if (index < 0 || ! data.fromBase64Encoding (base64) || data.isEmpty())
+    {
+        std::cout << "undecodable" << std::endl;
+        return 1;
+    }
+    Processor processor;
+    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+    std::cout << juce::String (processor.setting (index)) << std::endl;
     return 0;
 }
 
@@ -200,6 +216,8 @@ int main (int argc, char** argv)
         return makeViewState (juce::StringArray (args.begin() + 1, args.size() - 1));
     if (command == "trim-of" && args.size() == 2)
         return trimOf (args[1]);
+    if (command == "setting-of" && args.size() == 3)
+        return settingOf (args[1], args[2]);
     if (command == "set" && args.size() == 4)
     {
         auto settings = openSettings (args[1]);

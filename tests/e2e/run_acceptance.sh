@@ -120,9 +120,7 @@ await_app() {
   wait_quit_handler "$app_pid" || fail "$case_name: the program did not start"
   wait_for 200 have_ports QARN:in_1 QARN:in_2 || fail "$case_name: the program's JACK ports did not appear"
   wait_for 100 find_window || fail "$case_name: no window"
-  # The program's own connections to the (silent) system capture stay: JUCE's JACK device
-  # counts only connected ports as its channels, and a stereo stream that passes through one
-  # channel for a moment collapses the dual view for good.
+  # The program's own connections to the (silent) system capture stay.
   trace "$case_name: window and ports"
 }
 
@@ -199,28 +197,20 @@ run_check() {
   return "$rc"
 }
 
-# A fault of the program seen at start now and then: JUCE's JACK device counts only connected
-# ports as its channels and connects the inputs one at a time, so it may report one input
-# channel for a moment; the processor then turns mono and the dual view stays off for good. It
-# shows as JUCE's channel-layout assertion in the program's output.
+# JUCE's channel-layout assertion in the program's output: the processor was given a channel
+# count other than the device's (JUCE's JACK device counts only connected ports as its
+# channels), which turns the meter mono and the dual view off for good.
 started_mono() { grep -q 'Assertion failure in juce_AudioProcessor.cpp' "$outdir/logs/app-$1.log"; }
 
 # run_case FILE NAME FUNCTION ARGS...: runs a case whose checks write to $work/case.out and adds
-# their output to FILE. A case that failed after that start-up fault is noted in
-# start-up-faults.txt and runs once more; the second run's checks count.
+# their output to FILE. A start that changed the channel count fails the case.
 run_case() {
   local file="$1" name="$2"
   shift 2
   : > "$work/case.out"
-  if ! "$@" && started_mono "$name"; then
-    cp "$outdir/logs/app-$name.log" "$outdir/logs/app-$name-first-run.log"
-    {
-      echo "$name: the program started with one input channel; the checks of that run:"
-      cat "$work/case.out"
-    } >> "$outdir/start-up-faults.txt"
-    echo "note: $name: the program started mono (see start-up-faults.txt); running the case again"
-    : > "$work/case.out"
-    "$@" || true
+  "$@" || true
+  if started_mono "$name"; then
+    echo "  => FAILED: $name: the program's channel layout changed at start (see logs/app-$name.log)" >> "$work/case.out"
   fi
   tee -a "$file" < "$work/case.out"
   trace "$name: checked"
@@ -374,10 +364,6 @@ if part figures; then
   } | tee -a "$outdir/figures.txt"
 fi
 
-if [ -f "$outdir/start-up-faults.txt" ]; then
-  echo "note: $(grep -c 'started with one input channel' "$outdir/start-up-faults.txt") case(s) started mono" \
-    "and ran again: see $outdir/start-up-faults.txt"
-fi
 echo "took $(($(date +%s) - started)) s; screenshots, contact sheet and results in $outdir"
 [ "$failures" -eq 0 ] || fail "$failures check(s) failed (see above)"
 echo "PASS"

@@ -37,10 +37,7 @@ start_app() {
   wait_quit_handler "$app_pid" || fail "run $1: the program did not start"
   wait_for 200 have_ports QARN:in_1 QARN:in_2 QARN:out_1 QARN:out_2 \
     || fail "run $1: the program's JACK ports did not appear"
-  # Replace the automatic connections to the (silent) system capture by the test signal:
-  # first connect, then disconnect. JUCE's JACK device counts only connected ports as its
-  # channels; with one input connected for a moment the program turns mono and leaves the
-  # dual view for good.
+  # Replace the automatic connections to the (silent) system capture by the test signal.
   timeout 10 jack_connect "$source_client:output1" QARN:in_1 || fail "run $1: connect input 1"
   timeout 10 jack_connect "$source_client:output2" QARN:in_2 || fail "run $1: connect input 2"
   timeout 10 jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true

@@ -324,3 +324,180 @@ TEST (StandaloneHolder, SettingsDialogContentPlacesToggleAboveSelectorAndDrivesM
     content.getMuteToggle().setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (static_cast<bool> (holder->shouldMuteInput.getValue()));
 }
+
+namespace
+{
+// Runs `seconds` of `in` (repeated) through the device.
+void run (FakeAudioDevice& device, const juce::AudioBuffer<float>& in, double seconds, juce::AudioBuffer<float>& out)
+{
+    const auto blocks = static_cast<int> (seconds * 48000.0 / in.getNumSamples());
+    for (int i = 0; i < blocks; ++i)
+        device.process (in, out);
+}
+
+juce::BigInteger channels (const std::vector<int>& list)
+{
+    juce::BigInteger bits;
+    for (const auto ch : list)
+        bits.setBit (ch);
+    return bits;
+}
+
+// The VU needle rests at 0.101; the test tones drive it far up the scale.
+constexpr double restingNeedle = 0.11;
+constexpr double movingNeedle = 0.3;
+} // namespace
+
+TEST (StandaloneHolder, ChannelsWithoutConnectionKeepTheProcessorsLayoutAndFeedSilence)
+{
+    // JUCE's JACK device counts only connected ports as active: while its ports are being
+    // connected or rewired it restarts the callback with fewer channels, in order.
+    juce::PropertySet settings;
+    auto holder = makeHolder (&settings);
+    setMuted (*holder, false);
+    auto& device = deviceOf (*holder);
+    auto& processor = dynamic_cast<Processor&> (*holder->processor);
+    ASSERT_TRUE (processor.settingOn (Setting::ShowDualMeters));
+
+    // A different level on each side: a copy of one side shows up as a moving needle.
+    juce::AudioBuffer<float> tone (2, 64), silence (2, 64), out;
+    silence.clear();
+    for (int i = 0; i < 64; ++i)
+    {
+        tone.setSample (0, i, 0.5f * std::sin (0.1f * static_cast<float> (i)));
+        tone.setSample (1, i, -0.25f * std::sin (0.1f * static_cast<float> (i)));
+    }
+
+    struct Case
+    {
+        std::vector<int> inputs, outputs;
+        bool leftMoves, rightMoves;
+        // For each active output in order: the tone channel it carries, or -1 for silence.
+        std::vector<int> outputCarries;
+    };
+    const Case cases[] = {
+        { { 0 }, { 0, 1 }, true, false, { 0, -1 } },
+        { { 1 }, { 0, 1 }, false, true, { -1, 1 } },
+        { {}, { 0, 1 }, false, false, { -1, -1 } },
+        { { 0, 1 }, { 0 }, true, true, { 0 } },
+        { { 0, 1 }, { 1 }, true, true, { 1 } },
+        { { 1 }, { 1 }, false, true, { 1 } },
+        { { 0, 1 }, { 0, 1 }, true, true, { 0, 1 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "inputs " << channels (c.inputs).toString (2) << ", outputs "
+                                         << channels (c.outputs).toString (2));
+        device.restartWithActive (channels (c.inputs), channels (c.outputs));
+        run (device, silence, 2.0, out);
+        run (device, tone, 0.5, out);
+
+        EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+        EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+        EXPECT_TRUE (processor.settingOn (Setting::ShowDualMeters));
+        EXPECT_EQ (processor.needlePosition[0].load() > movingNeedle, c.leftMoves) << processor.needlePosition[0].load();
+        EXPECT_EQ (processor.needlePosition[1].load() > movingNeedle, c.rightMoves) << processor.needlePosition[1].load();
+        if (! c.leftMoves)
+        {
+            EXPECT_LT (processor.needlePosition[0].load(), restingNeedle);
+        }
+        if (! c.rightMoves)
+        {
+            EXPECT_LT (processor.needlePosition[1].load(), restingNeedle);
+        }
+
+        ASSERT_EQ (out.getNumChannels(), static_cast<int> (c.outputCarries.size()));
+        for (int ch = 0; ch < out.getNumChannels(); ++ch)
+        {
+            const auto source = c.outputCarries[static_cast<size_t> (ch)];
+            for (int i = 0; i < 64; ++i)
+                ASSERT_NEAR (out.getSample (ch, i), source >= 0 ? tone.getSample (source, i) : 0.0f, 1e-6f)
+                    << "output " << ch << ", sample " << i;
+        }
+    }
+}
+
+TEST (StandaloneHolder, DeviceWithOneInputAndOutputStillMakesTheMeterMono)
+{
+    std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
+    types.push_back (std::make_unique<FakeAudioDeviceType> (64, 1, 1));
+    juce::PropertySet settings;
+    settings.setValue (StandalonePluginHolder::muteInputKey, false);
+    StandalonePluginHolder holder (&settings, false, {}, nullptr, {}, false, std::move (types));
+    auto& processor = dynamic_cast<Processor&> (*holder.processor);
+
+    juce::AudioBuffer<float> in (1, 64), out;
+    in.clear();
+    deviceOf (holder).process (in, out);
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 1);
+    EXPECT_TRUE (processor.monoInput.load());
+    EXPECT_FALSE (processor.settingOn (Setting::ShowDualMeters));
+}
+
+TEST (StandaloneHolder, DeviceThatStopsByItselfLetsTheMetersRestAndIsReopenedWhenBack)
+{
+    auto type = std::make_unique<FakeAudioDeviceType>();
+    auto& fakeType = *type;
+    std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
+    types.push_back (std::move (type));
+    juce::PropertySet settings;
+    StandalonePluginHolder holder (&settings, false, {}, nullptr, {}, false, std::move (types));
+    setMuted (holder, false);
+    auto& processor = dynamic_cast<Processor&> (*holder.processor);
+
+    const auto tone = testSignal (64);
+    juce::AudioBuffer<float> out;
+    qarn::test::ScopedStderrCapture stderrText;
+    double now = 1000.0;
+
+    // Stopped on purpose (no channel chosen): not a lost device.
+    {
+        auto both = holder.deviceManager.getAudioDeviceSetup();
+        both.useDefaultInputChannels = both.useDefaultOutputChannels = false;
+        both.inputChannels = both.outputChannels = 3;
+        auto none = both;
+        none.inputChannels = none.outputChannels = 0;
+        ASSERT_EQ (holder.deviceManager.setAudioDeviceSetup (none, true), "");
+        holder.watchAudioDevice (now += 100.0);
+        ASSERT_EQ (holder.deviceManager.setAudioDeviceSetup (both, true), "");
+        holder.watchAudioDevice (now += 100.0);
+        EXPECT_EQ (stderrText.text(), "");
+    }
+
+    run (deviceOf (holder), tone, 0.5, out);
+    ASSERT_GT (processor.needlePosition[0].load(), movingNeedle);
+    ASSERT_GT (processor.needlePosition[1].load(), movingNeedle);
+
+    // The server goes away: the device stops and closes itself.
+    fakeType.available = false;
+    deviceOf (holder).stopByItself();
+    holder.watchAudioDevice (now += 100.0);
+    EXPECT_EQ (stderrText.text(),
+               "QARN: the audio device \"Fake Device\" (Fake) stopped; QARN reopens it when it is back, or choose one "
+               "under Options > \"Audio/MIDI Settings...\"\n");
+
+    // Within a second the needles rest, as in silence.
+    for (int i = 0; i < 33; ++i)
+        holder.watchAudioDevice (now += 30.0);
+    EXPECT_LT (processor.needlePosition[0].load(), restingNeedle);
+    EXPECT_LT (processor.needlePosition[1].load(), restingNeedle);
+
+    // Tried again every two seconds while it is gone: nothing more is said.
+    for (int i = 0; i < 100; ++i)
+        holder.watchAudioDevice (now += 30.0);
+    EXPECT_EQ (holder.deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (stderrText.text().find ("open again"), std::string::npos);
+
+    // Back: reopened with its setup, and the meters follow the audio again.
+    fakeType.available = true;
+    for (int i = 0; i < 70; ++i)
+        holder.watchAudioDevice (now += 30.0);
+    auto* reopened = dynamic_cast<FakeAudioDevice*> (holder.deviceManager.getCurrentAudioDevice());
+    ASSERT_NE (reopened, nullptr);
+    EXPECT_TRUE (reopened->isPlaying());
+    EXPECT_EQ (reopened->getActiveInputChannels().countNumberOfSetBits(), 2);
+    EXPECT_NE (stderrText.text().find ("QARN: the audio device \"Fake Device\" (Fake) is open again\n"), std::string::npos);
+    run (*reopened, tone, 0.5, out);
+    EXPECT_GT (processor.needlePosition[0].load(), movingNeedle);
+    EXPECT_TRUE (processor.settingOn (Setting::ShowDualMeters));
+}
