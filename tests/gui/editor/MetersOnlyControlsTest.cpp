@@ -3,7 +3,7 @@
 #include "gui/editor/Editor.h"
 #include "gui/editor/MainComponent.h"
 #include "gui/editor/MetersOnlyControlsComponent.h"
-#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/ComboBox_Int.h"
 #include "gui/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
