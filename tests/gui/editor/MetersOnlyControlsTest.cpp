@@ -4,7 +4,7 @@
 #include "gui/editor/MainComponent.h"
 #include "gui/editor/MetersOnlyControlsComponent.h"
 #include "gui/kit/widgets/ComboBox_Int.h"
-#include "gui/widgets/WidgetTestSupport.h"
+#include "gui/kit/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
