@@ -1,6 +1,7 @@
 #include "engine/Processor.h"
 
 #include "engine/HostParameters.h"
+#include "engine/StateAttributes.h"
 
 namespace
 {
@@ -20,11 +21,11 @@ Processor::Processor()
     for (const auto& row : settingsTable)
         defaultsXml.setAttribute (row.id, juce::String (juce::roundToInt (row.defaultValue)));
 
-    defaultsXml.setAttribute ("presetname", "DEFAULT");
-    defaultsXml.setAttribute ("GUIsize", guiSize.load());
-    defaultsXml.setAttribute ("InstanceLabel", defaultInstanceLabel);
-    defaultsXml.setAttribute ("Skin", "0");
-    defaultsXml.setAttribute ("MeterType", 0);
+    defaultsXml.setAttribute (StateAttributes::presetName, "DEFAULT");
+    defaultsXml.setAttribute (StateAttributes::guiSize, guiSize.load());
+    defaultsXml.setAttribute (StateAttributes::instanceLabel, defaultInstanceLabel);
+    defaultsXml.setAttribute (StateAttributes::skin, "0");
+    defaultsXml.setAttribute (StateAttributes::meterType, 0);
     for (auto* id : HostParameters::trimIds)
         defaultsXml.setAttribute (id, "0");
     defaultsXml.setAttribute (HostParameters::linkId, "0");

@@ -6,6 +6,7 @@
 #include "engine/HostParameters.h"
 #include "engine/Lanes.h"
 #include "engine/MeterSample.h"
+#include "engine/Nepers.h"
 #include "engine/NeedleBallistics.h"
 #include "engine/RmsDetector.h"
 
@@ -22,7 +23,7 @@ using namespace MeterEngine;
 namespace
 {
 // A trim or calibration gain, worked out in single precision: e^(dB * ln(10)/20).
-float gainFromDb (float db) noexcept { return std::exp (db * 0.115129255f); }
+float gainFromDb (float db) noexcept { return std::exp (db * Nepers::perDbF); }
 
 // The window of the RMS meter may hold 4 s; rates beyond this do not get a longer store.
 constexpr double maxWindowStoreRate = 768000.0;

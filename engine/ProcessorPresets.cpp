@@ -4,6 +4,7 @@
 #include "engine/HostParameters.h"
 #include "engine/PresetScreen.h"
 #include "engine/SafeXml.h"
+#include "engine/StateAttributes.h"
 #include "engine/UserFolders.h"
 
 #include <algorithm>
@@ -61,18 +62,18 @@ void Processor::applyDefaults()
             info.defaultValue = v;
     }
 
-    if (defaultsXml.hasAttribute ("GUIsize"))
-        guiSize = limitIndex (defaultsXml.getIntAttribute ("GUIsize"), 5);
-    if (defaultsXml.hasAttribute ("InstanceLabel"))
-        instanceLabel = SafeXml::cleanText (defaultsXml.getStringAttribute ("InstanceLabel"));
-    if (defaultsXml.hasAttribute ("Skin"))
-        skin = limitIndex (defaultsXml.getIntAttribute ("Skin"), 7);
-    if (defaultsXml.hasAttribute ("MeterType"))
-        meterType = limitIndex (defaultsXml.getIntAttribute ("MeterType"), 2);
-    if (defaultsXml.hasAttribute ("DisplaySolo"))
-        displaySolo = limitIndex (defaultsXml.getIntAttribute ("DisplaySolo"), 2);
-    if (defaultsXml.hasAttribute ("DisplayDuo"))
-        displayDuo = limitIndex (defaultsXml.getIntAttribute ("DisplayDuo"), 1);
+    if (defaultsXml.hasAttribute (StateAttributes::guiSize))
+        guiSize = limitIndex (defaultsXml.getIntAttribute (StateAttributes::guiSize), 5);
+    if (defaultsXml.hasAttribute (StateAttributes::instanceLabel))
+        instanceLabel = SafeXml::cleanText (defaultsXml.getStringAttribute (StateAttributes::instanceLabel));
+    if (defaultsXml.hasAttribute (StateAttributes::skin))
+        skin = limitIndex (defaultsXml.getIntAttribute (StateAttributes::skin), 7);
+    if (defaultsXml.hasAttribute (StateAttributes::meterType))
+        meterType = limitIndex (defaultsXml.getIntAttribute (StateAttributes::meterType), 2);
+    if (defaultsXml.hasAttribute (StateAttributes::displaySolo))
+        displaySolo = limitIndex (defaultsXml.getIntAttribute (StateAttributes::displaySolo), 2);
+    if (defaultsXml.hasAttribute (StateAttributes::displayDuo))
+        displayDuo = limitIndex (defaultsXml.getIntAttribute (StateAttributes::displayDuo), 1);
 }
 
 void Processor::loadDefaultXml()

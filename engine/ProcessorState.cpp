@@ -2,6 +2,7 @@
 
 #include "engine/HostParameters.h"
 #include "engine/SafeXml.h"
+#include "engine/StateAttributes.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ juce::String stateTagName()
 
 int32_t Processor::meterTypeFromDocument (const juce::XmlElement& xml) const
 {
-    auto v = xml.getIntAttribute ("MeterType");
+    auto v = xml.getIntAttribute (StateAttributes::meterType);
 
     // Documents with the `OrvandellQARNdeluxe` tag number their meters VU, four PPM kinds, RMS.
     if (xml.getTagName() == deluxeTagName && getName() == "QARN")
@@ -71,14 +72,14 @@ void Processor::setLinkOn (bool on)
 
 void Processor::writeStateXml (juce::XmlElement& xml)
 {
-    xml.setAttribute ("presetname", presetName);
+    xml.setAttribute (StateAttributes::presetName, presetName);
     if (presetName == "DEFAULT")
-        xml.setAttribute ("GUIsize", guiSize.load());
-    xml.setAttribute ("InstanceLabel", instanceLabel);
-    xml.setAttribute ("Skin", skin.load());
-    xml.setAttribute ("MeterType", meterType.load());
-    xml.setAttribute ("DisplayDuo", displayDuo.load());
-    xml.setAttribute ("DisplaySolo", displaySolo.load());
+        xml.setAttribute (StateAttributes::guiSize, guiSize.load());
+    xml.setAttribute (StateAttributes::instanceLabel, instanceLabel);
+    xml.setAttribute (StateAttributes::skin, skin.load());
+    xml.setAttribute (StateAttributes::meterType, meterType.load());
+    xml.setAttribute (StateAttributes::displayDuo, displayDuo.load());
+    xml.setAttribute (StateAttributes::displaySolo, displaySolo.load());
 
     const auto trims = trimParameters();
     for (size_t i = 0; i < 4; ++i)
@@ -100,20 +101,20 @@ void Processor::applyPresetXml (const juce::XmlElement* xml)
     if (xml == nullptr || ! isStateTag (*xml))
         return;
 
-    presetName = SafeXml::cleanText (xml->getStringAttribute ("presetname"));
+    presetName = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::presetName));
 
     if (presetName == "DEFAULT")
-        guiSize = limitIndex (xml->getIntAttribute ("GUIsize"), maxGuiSize);
+        guiSize = limitIndex (xml->getIntAttribute (StateAttributes::guiSize), maxGuiSize);
 
-    if (xml->hasAttribute ("InstanceLabel"))
-        instanceLabel = SafeXml::cleanText (xml->getStringAttribute ("InstanceLabel"));
-    if (xml->hasAttribute ("Skin"))
-        skin = limitIndex (xml->getIntAttribute ("Skin"), maxSkin);
-    if (xml->hasAttribute ("DisplayDuo"))
-        displayDuo = limitIndex (xml->getIntAttribute ("DisplayDuo"), maxDisplayDuo);
-    if (xml->hasAttribute ("DisplaySolo"))
-        displaySolo = limitIndex (xml->getIntAttribute ("DisplaySolo"), maxDisplaySolo);
-    if (xml->hasAttribute ("MeterType"))
+    if (xml->hasAttribute (StateAttributes::instanceLabel))
+        instanceLabel = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::instanceLabel));
+    if (xml->hasAttribute (StateAttributes::skin))
+        skin = limitIndex (xml->getIntAttribute (StateAttributes::skin), maxSkin);
+    if (xml->hasAttribute (StateAttributes::displayDuo))
+        displayDuo = limitIndex (xml->getIntAttribute (StateAttributes::displayDuo), maxDisplayDuo);
+    if (xml->hasAttribute (StateAttributes::displaySolo))
+        displaySolo = limitIndex (xml->getIntAttribute (StateAttributes::displaySolo), maxDisplaySolo);
+    if (xml->hasAttribute (StateAttributes::meterType))
         meterType = meterTypeFromDocument (*xml);
 
     const auto trims = trimParameters();
@@ -137,8 +138,8 @@ void Processor::applyPresetXml (const juce::XmlElement* xml)
 void Processor::applyLegacyRmsSwitch (const juce::XmlElement& xml)
 {
     // The old "+3 dB" switch wins over RmsOffset.
-    if (xml.hasAttribute ("RMSplus3"))
-        settingParams[Setting::RmsOffset]->setPlainValue (xml.getBoolAttribute ("RMSplus3") ? 1.0f : 0.0f);
+    if (xml.hasAttribute (StateAttributes::rmsPlus3))
+        settingParams[Setting::RmsOffset]->setPlainValue (xml.getBoolAttribute (StateAttributes::rmsPlus3) ? 1.0f : 0.0f);
 }
 
 void Processor::getStateInformation (juce::MemoryBlock& destData)
@@ -146,14 +147,14 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
     juce::XmlElement xml (stateTagName());
     writeStateXml (xml);
 
-    xml.setAttribute ("presetname", presetName);
-    xml.setAttribute ("InstanceLabel", instanceLabel);
-    xml.setAttribute ("lastpresetnumber", lastPresetNumber);
-    xml.setAttribute ("GUIsize", guiSize.load());
-    xml.setAttribute ("Skin", skin.load());
-    xml.setAttribute ("MeterType", meterType.load());
-    xml.setAttribute ("DisplayDuo", displayDuo.load());
-    xml.setAttribute ("DisplaySolo", displaySolo.load());
+    xml.setAttribute (StateAttributes::presetName, presetName);
+    xml.setAttribute (StateAttributes::instanceLabel, instanceLabel);
+    xml.setAttribute (StateAttributes::lastPresetNumber, lastPresetNumber);
+    xml.setAttribute (StateAttributes::guiSize, guiSize.load());
+    xml.setAttribute (StateAttributes::skin, skin.load());
+    xml.setAttribute (StateAttributes::meterType, meterType.load());
+    xml.setAttribute (StateAttributes::displayDuo, displayDuo.load());
+    xml.setAttribute (StateAttributes::displaySolo, displaySolo.load());
 
     const auto trims = trimParameters();
     for (size_t i = 0; i < 4; ++i)
@@ -178,14 +179,14 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! isStateTag (*xml))
         return;
 
-    const auto name = SafeXml::cleanText (xml->getStringAttribute ("presetname"));
-    instanceLabel = SafeXml::cleanText (xml->getStringAttribute ("InstanceLabel"));
-    lastPresetNumber = xml->getIntAttribute ("lastpresetnumber");
+    const auto name = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::presetName));
+    instanceLabel = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::instanceLabel));
+    lastPresetNumber = xml->getIntAttribute (StateAttributes::lastPresetNumber);
 
-    guiSize = limitIndex (xml->getIntAttribute ("GUIsize"), maxGuiSize);
-    displayDuo = limitIndex (xml->getIntAttribute ("DisplayDuo"), maxDisplayDuo);
-    displaySolo = limitIndex (xml->getIntAttribute ("DisplaySolo"), maxDisplaySolo);
-    skin = limitIndex (xml->getIntAttribute ("Skin"), maxSkin);
+    guiSize = limitIndex (xml->getIntAttribute (StateAttributes::guiSize), maxGuiSize);
+    displayDuo = limitIndex (xml->getIntAttribute (StateAttributes::displayDuo), maxDisplayDuo);
+    displaySolo = limitIndex (xml->getIntAttribute (StateAttributes::displaySolo), maxDisplaySolo);
+    skin = limitIndex (xml->getIntAttribute (StateAttributes::skin), maxSkin);
 
     presetName = name.isEmpty() ? juce::String ("PRESETS") : name;
     meterType = meterTypeFromDocument (*xml);

@@ -8,8 +8,6 @@ namespace SafeXml
 {
 namespace
 {
-constexpr juce::uint32 stateChunkMagic = 0x21324356; // "VC2!"
-
 bool isRegularFile (const juce::File& file)
 {
     std::error_code error;

@@ -44,6 +44,9 @@ bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBy
 // readTextFile, then parse.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
+// The first four bytes of a host state chunk, "VC2!" read as a little-endian integer.
+constexpr juce::uint32 stateChunkMagic = 0x21324356;
+
 // The XML text of a host state chunk as juce::AudioProcessor::copyXmlToBinary writes it
 // ("VC2!", a little-endian length, the text), parsed. Null for a chunk that is too short, has
 // the wrong magic, a length of 0 or below, text that is not UTF-8, or text that is out of

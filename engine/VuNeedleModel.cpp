@@ -1,6 +1,7 @@
 #include "engine/VuNeedleModel.h"
 
 #include "engine/NeedleBallistics.h"
+#include "engine/Nepers.h"
 
 #include <algorithm>
 
@@ -104,7 +105,7 @@ double VuNeedleModel::dinPosition (double l) noexcept
     constexpr float floatMax = 3.4028235e38f;
     const double magnitude = std::abs (l);
     const float lf = magnitude < static_cast<double> (floatMax) ? static_cast<float> (magnitude) : floatMax;
-    const float qf = std::exp ((std::log (lf) * 8.685889f - 4.9f) * 0.2857143f * 0.115129255f);
+    const float qf = std::exp ((std::log (lf) * Nepers::dbPerNeperF - 4.9f) * 0.2857143f * Nepers::perDbF);
 
     double q = qf;
     if (q > f32 (0.74617821f))
@@ -118,7 +119,7 @@ double VuNeedleModel::dinPosition (double l) noexcept
 
 double VuNeedleModel::rmsPosition (double l, int32_t topOffsetDb) noexcept
 {
-    const double d = std::log (std::abs (l)) * 8.685889638065037 + f32 (0.84f) - static_cast<double> (topOffsetDb);
+    const double d = std::log (std::abs (l)) * Nepers::dbPerNeper + f32 (0.84f) - static_cast<double> (topOffsetDb);
     if (d < -120.0)
         return 0.0;
     double e = (d + f32 (36.2f)) / f32 (36.2f);

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-// The ballistics and scale law of one needle. One object serves every meter type: the VU meter in
+// The needle model of every meter type, not only of the VU meter it is named after: the
+// ballistics and scale law of one needle. One object serves every meter type: the VU meter in
 // its three variants ("QARN 1", "QARN 2", "ideal"), the DIN peak programme meter, and the RMS meter,
 // whose ballistics run before the model so that the model only maps the level to the scale.
 // process() returns the needle position 0-1 and leaves the linear level in `level`.
@@ -50,7 +51,9 @@ public:
         }
     }
 
-    // VU: linear with two gentler segments at the bottom; rests at 0.101.
+    // VU: linear with two gentler segments at the bottom; rests at 0.101. The printed VU scale is
+    // linear in level above about -7 VU (0 VU at 2/pi, where a sine of the calibration level
+    // settles); the two gentler segments, below about -7 and -10 VU, follow its crowded bottom.
     static double vuPosition (double l) noexcept
     {
         double p = l;
@@ -62,9 +65,14 @@ public:
     }
 
     // DIN: a 3.5th root with three corrections, worked out in single precision; rests at 0.106.
+    // The root of the level 4.9 dB down and the corrections are fitted to the ticks of the printed
+    // DIN scale (the IEC 60268-10 Type I meter, -50 to +5 dB).
     static double dinPosition (double l) noexcept;
 
     // RMS: linear in dB over 36.2 dB below the top (B - 0.84 dB), compressed at the bottom; rests at 0.
+    // The span, the offset and the two compressions make the needle meet the printed RMS scale: its
+    // end numbers (reference - 42 and + 2) and its top number (reference - 14) stand at 0.059, 0.940
+    // and 0.498 of the sweep.
     static double rmsPosition (double l, int32_t topOffsetDb) noexcept;
 
     LowPassStage stage0, stage1, stage2;

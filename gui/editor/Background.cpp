@@ -51,7 +51,7 @@ const PanelArtwork& panelArtwork ()
         a.topStrip[1] = decode (BinaryData::Top2_png, BinaryData::Top2_pngSize);
         a.topStrip[2] = decode (BinaryData::Top3_png, BinaryData::Top3_pngSize);
         a.topStrip[3] = decode (BinaryData::Top4_png, BinaryData::Top4_pngSize);
-        a.texture = decode (BinaryData::brushed_Alu_seemless_jpg, BinaryData::brushed_Alu_seemless_jpgSize);
+        a.texture = decode (BinaryData::BrushedAluSeamless_jpg, BinaryData::BrushedAluSeamless_jpgSize);
         return a;
     }();
     return artwork;

@@ -17,9 +17,6 @@ namespace
 const juce::Colour secondChannelColour { 0xffff0000 };
 const juce::Colour holdNeedleColour { 0xffffa500 };
 
-// Meter types: the peak rings and markers belong to the RMS meter alone.
-constexpr int32_t rmsMeterType = 2;
-
 int roundedSetting (const Processor& p, int settingIndex)
 {
     return juce::roundToInt (p.setting (settingIndex));
@@ -177,7 +174,7 @@ void Editor::setCompensation (KPeakMeter& ring, int compensation)
 void Editor::updateMeterVisibility()
 {
     meterUnits[1]->setVisible (cachedDual);
-    const bool rms = processor.meterType == rmsMeterType;
+    const bool rms = processor.meterType == meterTypeRMS; // the peak rings and markers are the RMS meter's alone
     peakRings[0]->setVisible (rms);
     peakMarkers[0]->setVisible (rms);
     peakRings[1]->setVisible (cachedDual && rms);

@@ -2,7 +2,7 @@
 
 #include "engine/Processor.h"
 #include "gui/kit/widgets/ComboBox_Orvandell.h"
-#include "gui/kit/widgets/ToggleButton_Param.h"
+#include "gui/kit/widgets/ToggleButton_Orvandell.h"
 
 #include <cmath>
 

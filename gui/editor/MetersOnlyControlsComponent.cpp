@@ -2,7 +2,7 @@
 
 #include "engine/Processor.h"
 #include "gui/editor/ReferenceLevel.h"
-#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/ComboBox_Int.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "engine/Processor.h"
 #include "engine/SafeXml.h"
 #include "engine/SettingsTable.h"
+#include "engine/StateAttributes.h"
 #include "engine/UserFolders.h"
 
 namespace
@@ -109,7 +110,7 @@ void PresetBrowserComponent::buildPresetMenu()
             continue;
         const auto category = preset->getIntAttribute ("presetcategory", 0);
         if (category >= 0 && category < static_cast<int> (categoryMenus.size()))
-            categoryMenus[static_cast<size_t> (category)].addItem (i + 1, preset->getStringAttribute ("presetname"));
+            categoryMenus[static_cast<size_t> (category)].addItem (i + 1, preset->getStringAttribute (StateAttributes::presetName));
     }
     presetMenu.addSubMenu (categoryNames[0], categoryMenus[0]);
     presetMenu.addSubMenu (categoryNames[1], categoryMenus[1]);
@@ -244,7 +245,7 @@ void PresetBrowserComponent::savePresetToChosenFile (const juce::File& chosen)
     // repeats a factory name is chosen over the factory one.
     for (int i = 0; i < processor.presetList.size(); ++i)
         if (const auto xml = SafeXml::parse (processor.presetList[i]))
-            if (xml->getStringAttribute ("presetname") == processor.presetName)
+            if (xml->getStringAttribute (StateAttributes::presetName) == processor.presetName)
                 processor.lastPresetNumber = i;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/kit/LookAndFeelOrvandellSettings.h"
 
 #include "gui/kit/LookAndFeelOrvandell.h"
+#include "gui/kit/SliderLabelComp1.h"
 
 namespace
 {

@@ -128,6 +128,35 @@ bool haveDisplay()
     return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 }
 
+NeedleLine fitNeedleLine (const juce::Image& image, juce::Point<int> origin)
+{
+    double sw = 0, sx = 0, sy = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto a = image.getPixelAt (x, y).getAlpha(); a > 0)
+            {
+                sw += a;
+                sx += a * (x + 0.5);
+                sy += a * (y + 0.5);
+            }
+    const auto mx = sx / sw, my = sy / sw;
+    double cxx = 0, cxy = 0, cyy = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto a = image.getPixelAt (x, y).getAlpha(); a > 0)
+            {
+                const auto dx = x + 0.5 - mx, dy = y + 0.5 - my;
+                cxx += a * dx * dx;
+                cxy += a * dx * dy;
+                cyy += a * dy * dy;
+            }
+    const auto angle = 0.5 * std::atan2 (2 * cxy, cxx - cyy);
+    juce::Point<double> dir (std::cos (angle), std::sin (angle));
+    if (dir.y > 0)
+        dir = -dir; // the tip lies above the pivot
+    return { { mx + origin.x, my + origin.y }, dir };
+}
+
 IgnoreXErrors::IgnoreXErrors()
 {
     if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))

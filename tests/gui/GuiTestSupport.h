@@ -71,6 +71,14 @@ private:
 // True when a display is there to show windows on (the window tests run under Xvfb).
 bool haveDisplay();
 
+// A straight line fitted through the pixels of a needle image (weighted by coverage), moved by
+// `origin`; the direction is a unit vector towards the tip, which lies above the pivot.
+struct NeedleLine
+{
+    juce::Point<double> centre, direction;
+};
+NeedleLine fitNeedleLine (const juce::Image& image, juce::Point<int> origin = {});
+
 // A real window on an Xvfb without a window manager: some of the atoms JUCE sets on a native
 // title bar do not exist. The program ignores the resulting X errors through JUCE's handler,
 // which a test process lacks (Xlib's default one exits). Hold one while a window is shown.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Processor.h"
+#include "engine/SafeXml.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ inline juce::MemoryBlock chunkWithText (const juce::String& text)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (SafeXml::stateChunkMagic));
     out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
     out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     out.writeByte (0);

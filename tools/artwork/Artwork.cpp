@@ -87,7 +87,7 @@ const std::vector<Recipe>& recipes()
         { "Top2.png", FileKind::png, [] { return drawTopStrip (1); } },
         { "Top3.png", FileKind::png, [] { return drawTopStrip (2); } },
         { "Top4.png", FileKind::png, [] { return drawTopStrip (3); } },
-        { "brushed Alu seemless.jpg", FileKind::jpeg, [] { return drawBrushedMetal(); } },
+        { "BrushedAluSeamless.jpg", FileKind::jpeg, [] { return drawBrushedMetal(); } },
         { "KnobTCcremeDark.png", FileKind::png, [] { return drawKnobFilmstrip (0); } , true },
         { "GripSharpBlack.png", FileKind::png, [] { return drawKnobFilmstrip (1); } , true },
         { "Knob.Inner.2.png", FileKind::png, [] { return drawKnobInnerStrip (1); } , true },

@@ -223,7 +223,7 @@ juce::Image makeContactSheet (const std::vector<ArtworkImage>& all)
         }
         const auto scale = img.getWidth() <= 75 && img.getHeight() <= 75 ? 2 : 1;
         cells.push_back ({ a.fileName + " " + juce::String (img.getWidth()) + "x" + juce::String (img.getHeight()),
-                           img, scale, ! a.fileName.startsWith ("brushed") });
+                           img, scale, ! a.fileName.startsWith ("Brushed") });
     }
     // The knob of each image skin, composed as the knob paints it, at three times its size.
     {

@@ -1,5 +1,6 @@
 #include "gui/kit/meter/KPeakMeter.h"
 
+#include "engine/Nepers.h"
 #include "gui/kit/meter/MeterFaceGeometry.h"
 
 #include <cmath>
@@ -10,9 +11,6 @@ constexpr float ringInnerProportion = 0.94f;
 constexpr float markerLength = 0.025f;
 constexpr float markerLatestStart = 0.96f;
 constexpr juce::uint8 belowComfortAlpha = 89, zoneAlpha = 178, quietMarkerAlpha = 128;
-
-constexpr float dbPerNeper = 8.685889f;     // 20 / ln 10
-constexpr float nepersPerDb = 0.115129255f; // ln 10 / 20
 
 // Corner spacing of the band's outline, in radians.
 constexpr float bandStep = 0.05f;
@@ -48,7 +46,7 @@ void KPeakMeter::setPeakValue (float peak)
     if (std::isnan (peak))
         peak = 0.0f;
 
-    const auto value = peak * std::exp ((scaleReference - peakOffset) * nepersPerDb);
+    const auto value = peak * std::exp ((scaleReference - peakOffset) * Nepers::perDbF);
     if (value == peakValue)
         return;
 
@@ -86,7 +84,7 @@ float KPeakMeter::peakAngle (float value) const noexcept
 {
     using namespace meterface;
     // The peak's angle: 32 dB of scale below the reference, the low end squeezed like the scale's.
-    auto t = (std::log (std::abs (value)) * dbPerNeper + 32.0f - scaleReference) * 0.03125f;
+    auto t = (std::log (std::abs (value)) * Nepers::dbPerNeperF + 32.0f - scaleReference) * 0.03125f;
     t = juce::jmax (t, -20.0f);
     t = compressLowEnd (t, 0.25f, 0.125f);
     return t * 1.97f + sweepStart;

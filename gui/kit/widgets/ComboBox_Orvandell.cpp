@@ -36,18 +36,3 @@ void ComboBox_Orvandell::stepSelection (int direction)
 
     setSelectedId (getItemId (next), juce::sendNotificationAsync);
 }
-
-ComboBox_Int::ComboBox_Int (IndexSource target)
-    : ComboBox_Orvandell (juce::String ()), WidgetBinding<IndexSource> (target)
-{
-    startPolling ();
-    pull ();
-}
-
-void ComboBox_Int::valueChanged (juce::Value&)
-{
-    const auto bound = source.read ();
-    const bool boundHasNoItem = bound != -1 && (bound < 0 || bound >= getNumItems ());
-    if (changedSinceSync () || (getSelectedItemIndex () == -1 && boundHasNoItem))
-        push (getSelectedItemIndex ());
-}

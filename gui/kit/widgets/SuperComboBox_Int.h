@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/ComboBox_Int.h"
 #include "gui/kit/widgets/Label_Orvandell.h"
 
 // A ComboBox_Int with a title, above it or to its left. The box keeps the 110 : 62 aspect of the

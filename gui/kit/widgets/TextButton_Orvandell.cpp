@@ -2,8 +2,6 @@
 
 namespace
 {
-constexpr juce::uint32 hoverWhite = 0x19ffffff;
-
 void makeToggleWithoutFocus (juce::Button& button)
 {
     button.setClickingTogglesState (true);
@@ -20,26 +18,4 @@ TextButton_Orvandell::TextButton_Orvandell () : juce::TextButton ({}, {})
 std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell ()
 {
     return std::make_unique<TextButton_Orvandell> ();
-}
-
-TextButton_TwoStates_Orvandell::TextButton_TwoStates_Orvandell (const juce::String& buttonName)
-    : juce::TextButton (buttonName)
-{
-    setBufferedToImage (true);
-    makeToggleWithoutFocus (*this);
-}
-
-void TextButton_TwoStates_Orvandell::paintButton (juce::Graphics& g, bool highlighted, bool)
-{
-    const auto bounds = getLocalBounds ();
-    if (highlighted)
-    {
-        g.setColour (juce::Colour (hoverWhite));
-        g.fillRoundedRectangle (bounds.toFloat (), (float)juce::jmin (getWidth (), getHeight ()) * 0.2f);
-    }
-
-    font.setHeight ((float)getHeight ());
-    g.setFont (font);
-    g.setColour (findColour (juce::TextButton::textColourOffId));
-    g.drawFittedText (getToggleState () ? onText : offText, bounds, juce::Justification::centred, 2);
 }

@@ -1,16 +1,7 @@
 #pragma once
 
 #include "gui/kit/widgets/BoundToggle.h"
-
-// The program's tick-box toggle: drawn by the look-and-feel, no keyboard focus.
-class ToggleButton_Orvandell : public juce::ToggleButton
-{
-public:
-    explicit ToggleButton_Orvandell (const juce::String& buttonText = {});
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleButton_Orvandell)
-};
+#include "gui/kit/widgets/ToggleButton_Orvandell.h"
 
 // A toggle bound to a setting switch (on above one half). A click sets the setting to its
 // maximum or minimum; unless silent, the setting's listeners hear of it too.

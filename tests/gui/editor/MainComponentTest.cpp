@@ -6,14 +6,15 @@
 #include "gui/editor/MetersOnlyControlsComponent.h"
 #include "gui/editor/PresetBrowserComponent.h"
 #include "gui/editor/VuTopControlsComponent.h"
-#include "gui/kit/widgets/ArrowButton_Orvandell.h"
+#include "gui/kit/widgets/ArrowButton_Param.h"
 #include "gui/kit/widgets/GlassButton_Param.h"
-#include "gui/kit/widgets/Label_String.h"
+#include "gui/kit/widgets/Label_Instance.h"
 #include "gui/kit/widgets/RadioButton_Int.h"
 #include "gui/kit/widgets/RotaryIndicatorComponent.h"
 #include "gui/kit/widgets/SuperComboBox_Int.h"
 #include "gui/kit/widgets/SuperKnobComposed_Param.h"
 #include "gui/kit/widgets/TextButton_Orvandell.h"
+#include "gui/kit/widgets/TextButton_TwoStates_Orvandell.h"
 #include "gui/kit/widgets/ToggleButton_Param.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "gui/editor/Editor.h"
 #include "gui/editor/MainComponent.h"
 #include "gui/editor/MetersOnlyControlsComponent.h"
-#include "gui/kit/widgets/ComboBox_Orvandell.h"
-#include "gui/widgets/WidgetTestSupport.h"
+#include "gui/kit/widgets/ComboBox_Int.h"
+#include "gui/kit/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 

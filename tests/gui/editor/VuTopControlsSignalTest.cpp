@@ -7,7 +7,7 @@
 #include "gui/kit/widgets/ClipPeakLED.h"
 #include "gui/kit/widgets/MeterReadoutLabelComponent.h"
 #include "gui/kit/widgets/TextButton_Orvandell.h"
-#include "gui/widgets/WidgetTestSupport.h"
+#include "gui/kit/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -185,41 +185,6 @@ std::vector<Reading> readingsFor (const MeterCase& c)
     return readings;
 }
 
-// A straight line fitted through the pixels of a needle (weighted by coverage).
-struct Line
-{
-    juce::Point<double> centre, direction; // direction: unit vector towards the tip
-};
-
-Line fitNeedle (const juce::Image& image, juce::Point<int> origin)
-{
-    double sw = 0, sx = 0, sy = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (const auto a = image.getPixelAt (x, y).getAlpha(); a > 0)
-            {
-                sw += a;
-                sx += a * (x + 0.5);
-                sy += a * (y + 0.5);
-            }
-    const auto mx = sx / sw, my = sy / sw;
-    double cxx = 0, cxy = 0, cyy = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (const auto a = image.getPixelAt (x, y).getAlpha(); a > 0)
-            {
-                const auto dx = x + 0.5 - mx, dy = y + 0.5 - my;
-                cxx += a * dx * dx;
-                cxy += a * dx * dy;
-                cyy += a * dy * dy;
-            }
-    const auto angle = 0.5 * std::atan2 (2 * cxy, cxx - cyy);
-    juce::Point<double> dir (std::cos (angle), std::sin (angle));
-    if (dir.y > 0)
-        dir = -dir; // the tip lies above the pivot
-    return { { mx + origin.x, my + origin.y }, dir };
-}
-
 // The face and the needle laid out as the editor lays out meter 0 at one GUI size.
 struct EditorLayout
 {
@@ -290,7 +255,7 @@ TickResult measure (const EditorLayout& layout, const Tick& tick, const Reading&
     needle->needleColour = juce::Colour (0xff00a000);
     needle->setNeedlePosition ((float) reading.position);
     const auto image = renderComponent (*needle);
-    const auto line = fitNeedle (image, layout.needle.getPosition());
+    const auto line = fitNeedleLine (image, layout.needle.getPosition());
 
     if (picture != nullptr)
     {

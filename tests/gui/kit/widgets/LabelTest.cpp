@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "TestSupport.h"
+#include "gui/kit/widgets/Label_Instance.h"
 #include "gui/kit/widgets/Label_String.h"
 
 #include <gtest/gtest.h>

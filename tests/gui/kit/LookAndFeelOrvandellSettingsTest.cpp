@@ -1,5 +1,6 @@
 #include "gui/kit/LookAndFeelOrvandell.h"
 #include "gui/kit/LookAndFeelOrvandellSettings.h"
+#include "gui/kit/SliderLabelComp1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "editor/EditorTestSupport.h"
+#include "gui/editor/EditorTestSupport.h"
 #include "gui/GuiTestSupport.h"
 
 #include "engine/Processor.h"

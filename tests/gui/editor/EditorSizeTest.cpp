@@ -1,4 +1,4 @@
-#include "editor/EditorTestSupport.h"
+#include "gui/editor/EditorTestSupport.h"
 
 #include "gui/editor/MainComponent.h"
 #include "gui/kit/meter/KPeakMeter.h"

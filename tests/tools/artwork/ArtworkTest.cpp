@@ -181,7 +181,7 @@ TEST (Artwork, EveryImageHasItsStoredSizeAndRole)
         { "needleGlow.png", { 32, 320 } },
         { "needleShadow.png", { 32, 320 } },
         { "needleShadowSpitz.png", { 32, 320 } },
-        { "brushed Alu seemless.jpg", { 600, 600 } },
+        { "BrushedAluSeamless.jpg", { 600, 600 } },
     };
     juce::StringArray drawn;
     for (const auto& art : allArtwork())
@@ -258,7 +258,7 @@ TEST (Artwork, RolesThatTheWidgetsRelyOn)
     // The brushed metal tiles without a seam: across the wrap-around edge the texture changes no
     // more than between any two neighbouring columns or rows.
     {
-        const auto metal = image ("brushed Alu seemless.jpg");
+        const auto metal = image ("BrushedAluSeamless.jpg");
         const auto size = metal.getWidth();
         const auto step = [&metal, size] (bool alongX, int a, int b) {
             double sum = 0.0;

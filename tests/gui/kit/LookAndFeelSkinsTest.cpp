@@ -251,7 +251,7 @@ public:
 
             if (skin == 4)
             {
-                g.setFillType (juce::FillType (resourceImage ("brushed_Alu_seemless_jpg"), {}));
+                g.setFillType (juce::FillType (resourceImage ("BrushedAluSeamless_jpg"), {}));
                 g.setOpacity (0.15f);
                 g.fillAll();
             }

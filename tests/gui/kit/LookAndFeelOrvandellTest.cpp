@@ -1,6 +1,7 @@
 #include "gui/kit/EmbeddedImages.h"
 #include "gui/kit/LookAndFeelOrvandell.h"
 #include "gui/kit/LookAndFeelSkins.h"
+#include "gui/kit/SliderLabelComp1.h"
 
 #include <gtest/gtest.h>
 

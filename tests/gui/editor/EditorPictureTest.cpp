@@ -1,4 +1,4 @@
-#include "editor/EditorTestSupport.h"
+#include "gui/editor/EditorTestSupport.h"
 #include "gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,12 @@
 #include "gui/kit/EmbeddedImages.h"
 #include "gui/kit/LookAndFeelSkins.h"
 #include "gui/kit/SkinMeterColours.h"
-#include "gui/kit/widgets/ArrowButton_Orvandell.h"
+#include "gui/kit/widgets/ArrowButton_Param.h"
 #include "gui/kit/widgets/ClipPeakLED.h"
+#include "gui/kit/widgets/ComboBox_Int.h"
 #include "gui/kit/widgets/ComboBox_Orvandell.h"
 #include "gui/kit/widgets/GlassButton_Param.h"
+#include "gui/kit/widgets/Label_Instance.h"
 #include "gui/kit/widgets/Label_String.h"
 #include "gui/kit/widgets/MeterReadoutLabelComponent.h"
 #include "gui/kit/widgets/RadioButton_Int.h"
@@ -18,6 +20,7 @@
 #include "gui/kit/widgets/SuperComboBox_Int.h"
 #include "gui/kit/widgets/SuperKnobComposed_Param.h"
 #include "gui/kit/widgets/TextButton_Orvandell.h"
+#include "gui/kit/widgets/TextButton_TwoStates_Orvandell.h"
 #include "gui/kit/widgets/ToggleButton_Param.h"
 
 #include <gtest/gtest.h>

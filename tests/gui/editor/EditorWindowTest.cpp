@@ -1,6 +1,6 @@
 #include "gui/GuiTestSupport.h"
 #include "TestSupport.h"
-#include "editor/EditorTestSupport.h"
+#include "gui/editor/EditorTestSupport.h"
 #include "standalone/FakeAudioDevice.h"
 
 #include "standalone/StandaloneFilterWindowOrvandell.h"

@@ -1,10 +1,12 @@
 #include "WidgetTestSupport.h"
 
 #include "gui/kit/widgets/ArrowButton_Orvandell.h"
+#include "gui/kit/widgets/ArrowButton_Param.h"
 #include "gui/kit/widgets/GlassButton_Param.h"
 #include "gui/kit/widgets/RadioButton_Int.h"
 #include "gui/kit/widgets/RotaryIndicatorComponent.h"
 #include "gui/kit/widgets/TextButton_Orvandell.h"
+#include "gui/kit/widgets/TextButton_TwoStates_Orvandell.h"
 #include "gui/kit/widgets/ToggleButton_Param.h"
 
 #include <gtest/gtest.h>

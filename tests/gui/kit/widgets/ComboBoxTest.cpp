@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 
+#include "gui/kit/widgets/ComboBox_Int.h"
 #include "gui/kit/widgets/ComboBox_Orvandell.h"
 #include "gui/kit/widgets/SuperComboBox_Int.h"
 

@@ -3,9 +3,10 @@
 
 #include "TestSupport.h"
 #include "engine/Processor.h"
-#include "gui/kit/widgets/ArrowButton_Orvandell.h"
-#include "gui/kit/widgets/ComboBox_Orvandell.h"
+#include "gui/kit/widgets/ArrowButton_Param.h"
+#include "gui/kit/widgets/ComboBox_Int.h"
 #include "gui/kit/widgets/GlassButton_Param.h"
+#include "gui/kit/widgets/Label_Instance.h"
 #include "gui/kit/widgets/Label_String.h"
 #include "gui/kit/widgets/RadioButton_Int.h"
 #include "gui/kit/widgets/SuperKnobComposed_Param.h"

@@ -3,7 +3,7 @@
 // main needle, and the centre line of that needle's own pixels must pass the middle of the tick
 // where the meter unit prints it, at every GUI size.
 
-#include "editor/EditorTestSupport.h"
+#include "gui/editor/EditorTestSupport.h"
 #include "gui/GuiTestSupport.h"
 
 #include "gui/kit/meter/VUneedleComponent.h"
@@ -104,31 +104,8 @@ double settle (Processor& p, double amplitude, double seconds)
 // The angle (radians, clockwise from straight up) of the line through a needle's pixels.
 double needleAngle (const juce::Image& image)
 {
-    double sw = 0, sx = 0, sy = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (const double a = image.getPixelAt (x, y).getAlpha(); a > 0)
-            {
-                sw += a;
-                sx += a * (x + 0.5);
-                sy += a * (y + 0.5);
-            }
-    const auto mx = sx / sw, my = sy / sw;
-    double cxx = 0, cxy = 0, cyy = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (const double a = image.getPixelAt (x, y).getAlpha(); a > 0)
-            {
-                const auto dx = x + 0.5 - mx, dy = y + 0.5 - my;
-                cxx += a * dx * dx;
-                cxy += a * dx * dy;
-                cyy += a * dy * dy;
-            }
-    const auto axis = 0.5 * std::atan2 (2 * cxy, cxx - cyy);
-    auto dx = std::cos (axis), dy = std::sin (axis);
-    if (dy > 0)
-        dx = -dx, dy = -dy; // the tip lies above the pivot
-    return std::atan2 (dx, -dy);
+    const auto direction = qarn::test::fitNeedleLine (image).direction;
+    return std::atan2 (direction.x, -direction.y);
 }
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "gui/kit/widgets/ToggleButton_Param.h"
+#include "gui/kit/widgets/ToggleButton_Orvandell.h"
 
 ToggleButton_Orvandell::ToggleButton_Orvandell (const juce::String& buttonText) : juce::ToggleButton (buttonText)
 {
