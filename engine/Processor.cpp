@@ -2,9 +2,14 @@
 
 #include "engine/HostParameters.h"
 
+#include <atomic>
+
 namespace
 {
 const char* const defaultInstanceLabel = "type in some naughty stuff ...";
+
+// One for the whole process, set once by the layer that has the editor.
+std::atomic<Processor::EditorFactory> editorFactory { nullptr };
 } // namespace
 
 Processor::Processor()
@@ -128,7 +133,7 @@ double Processor::getTailLengthSeconds() const { return 0.0; }
 bool Processor::acceptsMidi() const { return false; }
 bool Processor::producesMidi() const { return false; }
 void Processor::reset() {}
-bool Processor::hasEditor() const { return true; }
+bool Processor::hasEditor() const { return editorFactory.load (std::memory_order_relaxed) != nullptr; }
 int Processor::getNumPrograms() { return 1; }
 int Processor::getCurrentProgram() { return 0; }
 void Processor::setCurrentProgram (int) {}
@@ -150,8 +155,13 @@ bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return in == layouts.getMainOutputChannelSet() && (channels == 1 || channels == 2);
 }
 
-// The plug-in factory (declared by JUCE): a new Processor, owned by the caller.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+void Processor::setEditorFactory (EditorFactory factory) noexcept
 {
-    return new Processor();
+    editorFactory.store (factory, std::memory_order_relaxed);
+}
+
+juce::AudioProcessorEditor* Processor::createEditor()
+{
+    const auto factory = editorFactory.load (std::memory_order_relaxed);
+    return factory != nullptr ? factory (*this) : nullptr;
 }

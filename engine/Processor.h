@@ -61,8 +61,12 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     void reset() override;
+    // The editor comes from the layer above, which registers how to make one: the engine names
+    // no editor. Without a factory the processor has none.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
+    using EditorFactory = juce::AudioProcessorEditor* (*) (Processor&);
+    static void setEditorFactory (EditorFactory factory) noexcept;
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
