@@ -3,6 +3,8 @@
 #include "engine/HostParameters.h"
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -83,10 +85,15 @@ Processor::Processor()
     rebuildPresetList();
     updateBallistics();
     loadGlobalSettings();
+
+    // Without a message loop there is no host to tell.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        linkedTrimRTeller.startTimerHz (30);
 }
 
 Processor::~Processor()
 {
+    linkedTrimRTeller.stopTimer();
     for (auto& preset : factoryPresets)
         preset.reset();
     for (auto& param : settingParams)
@@ -153,6 +160,16 @@ bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
     const auto& in = layouts.getMainInputChannelSet();
     const auto channels = in.size();
     return in == layouts.getMainOutputChannelSet() && (channels == 1 || channels == 2);
+}
+
+void Processor::LinkedTrimRTeller::timerCallback()
+{
+    auto& trimR = *processor.trimR;
+    const auto db = processor.linkedTrimRForHost.exchange (std::numeric_limits<float>::quiet_NaN(),
+                                                           std::memory_order_acquire);
+    // Told only while TrimR still holds that value: a change since has told the host itself.
+    if (! std::isnan (db) && trimR.get() == db)
+        trimR.sendValueChangedMessageToListeners (trimR.convertTo0to1 (db));
 }
 
 void Processor::setEditorFactory (EditorFactory factory) noexcept
