@@ -37,7 +37,11 @@ void setUp()
     setenv ("XDG_CONFIG_HOME", temporaryHome.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     std::atexit (removeTemporaryHome);
 
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Kept to the end of the process, never shut down: JUCE's list of objects deleted at shutdown
+    // (the timer thread of the processors among them) is a static made after this one, so it
+    // would be gone before a static initialiser's shutdown walked it.
+    static auto* const initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
 }
 
 void fail (const char* what, const char* file, int line)
