@@ -3,9 +3,16 @@
 #include "engine/HostParameters.h"
 #include "engine/StateAttributes.h"
 
+#include <atomic>
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const char* const defaultInstanceLabel = "type in some naughty stuff ...";
+
+// One for the whole process, set once by the layer that has the editor.
+std::atomic<Processor::EditorFactory> editorFactory { nullptr };
 } // namespace
 
 Processor::Processor()
@@ -79,10 +86,15 @@ Processor::Processor()
     rebuildPresetList();
     updateBallistics();
     loadGlobalSettings();
+
+    // Without a message loop there is no host to tell.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        linkedTrimRTeller.startTimerHz (30);
 }
 
 Processor::~Processor()
 {
+    linkedTrimRTeller.stopTimer();
     for (auto& preset : factoryPresets)
         preset.reset();
     for (auto& param : settingParams)
@@ -129,7 +141,7 @@ double Processor::getTailLengthSeconds() const { return 0.0; }
 bool Processor::acceptsMidi() const { return false; }
 bool Processor::producesMidi() const { return false; }
 void Processor::reset() {}
-bool Processor::hasEditor() const { return true; }
+bool Processor::hasEditor() const { return editorFactory.load (std::memory_order_relaxed) != nullptr; }
 int Processor::getNumPrograms() { return 1; }
 int Processor::getCurrentProgram() { return 0; }
 void Processor::setCurrentProgram (int) {}
@@ -151,8 +163,23 @@ bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return in == layouts.getMainOutputChannelSet() && (channels == 1 || channels == 2);
 }
 
-// The plug-in factory (declared by JUCE): a new Processor, owned by the caller.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+void Processor::LinkedTrimRTeller::timerCallback()
 {
-    return new Processor();
+    auto& trimR = *processor.trimR;
+    const auto db = processor.linkedTrimRForHost.exchange (std::numeric_limits<float>::quiet_NaN(),
+                                                           std::memory_order_acquire);
+    // Told only while TrimR still holds that value: a change since has told the host itself.
+    if (! std::isnan (db) && trimR.get() == db)
+        trimR.sendValueChangedMessageToListeners (trimR.convertTo0to1 (db));
+}
+
+void Processor::setEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory.store (factory, std::memory_order_relaxed);
+}
+
+juce::AudioProcessorEditor* Processor::createEditor()
+{
+    const auto factory = editorFactory.load (std::memory_order_relaxed);
+    return factory != nullptr ? factory (*this) : nullptr;
 }

@@ -12,6 +12,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
+#include <limits>
 #include <memory>
 
 // Meter type, state attribute `MeterType`.
@@ -61,8 +63,12 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     void reset() override;
+    // The editor comes from the layer above, which registers how to make one: the engine names
+    // no editor. Without a factory the processor has none.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
+    using EditorFactory = juce::AudioProcessorEditor* (*) (Processor&);
+    static void setEditorFactory (EditorFactory factory) noexcept;
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -206,6 +212,11 @@ public:
     double followerRate = -1.0, holdNeedleRelease = 0.0, oneSecondRelease = 0.0;
     // ---- end of DSP state ----
 
+    // With Link on, the value the audio block last gave TrimR that the host has not been told
+    // yet (NaN: none); the message thread tells it. Released after the parameter's own store, so
+    // the message thread that takes it sees that value too.
+    std::atomic<float> linkedTrimRForHost { std::numeric_limits<float>::quiet_NaN() };
+
     // The 28 settings objects in index order (deleted before the DSP state).
     std::array<std::unique_ptr<cParam>, numSettings> settingParams;
 
@@ -214,6 +225,15 @@ public:
 
 private:
     void resetMeterState();
+
+    // On the message thread: tells the host of TrimR's values that the audio block set with Link on.
+    struct LinkedTrimRTeller : juce::Timer
+    {
+        explicit LinkedTrimRTeller (Processor& p) : processor (p) {}
+        void timerCallback() override;
+        Processor& processor;
+    };
+    LinkedTrimRTeller linkedTrimRTeller { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };

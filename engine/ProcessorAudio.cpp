@@ -635,15 +635,20 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
     b.readoutHold = holdSamples (holdRate, setting (Setting::ReadoutHoldTime));
     b.clipHold = holdSamples (holdRate, setting (Setting::LEDclipHoldTime));
 
-    // Trim gains. With Link on, TrimR follows TrimL through the host-notifying setter, which only
-    // acts (and takes the parameter's listener lock) while the two differ.
+    // Trim gains. With Link on, TrimR takes TrimL's value while the two differ, as the parameter's
+    // assignment would, but without telling the host here: that takes the parameter's listener
+    // lock, so the message thread tells it (linkedTrimRTeller).
     const float trimLdB = HostParameters::trimDb (*trimL);
     float trimRdB;
     b.gainL = static_cast<double> (gainFromDb (trimLdB));
     b.linkOn = link->get(); // on at a value of 0.5 or more
     if (b.linkOn)
     {
-        *trimR = trimLdB;
+        if (trimR->get() != trimLdB)
+        {
+            static_cast<juce::AudioProcessorParameter&> (*trimR).setValue (trimR->convertTo0to1 (trimLdB));
+            linkedTrimRForHost.store (trimLdB, std::memory_order_release);
+        }
         b.gainR = b.gainL;
         trimRdB = trimLdB;
     }

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "gui/editor/EditorFactory.h"
 
 #include <juce_events/juce_events.h>
 
@@ -38,6 +39,8 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
 
     juce::ScopedJuceInitialiser_GUI juce;
+    // Tests make processors directly and ask them for editors, as a host would.
+    registerEditorFactory();
     AssertionLogger logger;
     juce::Logger::setCurrentLogger (&logger);
     const auto result = RUN_ALL_TESTS();

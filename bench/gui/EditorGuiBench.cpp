@@ -1,5 +1,6 @@
 #include "engine/Processor.h"
 #include "gui/editor/Editor.h"
+#include "gui/editor/EditorFactory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -250,6 +251,7 @@ int main (int argc, char** argv)
     int rc = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
+        registerEditorFactory();
         if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         {
             std::printf ("no display: run through run_editor_bench.sh\n");

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "TestSupport.h"
+#include "gui/GuiTestSupport.h"
 
 #include "engine/HostParameters.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #if defined(__SSE2__)
  #include <xmmintrin.h>
@@ -155,22 +157,48 @@ TEST (AudioPath, MonoInputWritesChannelZeroOnlyAndForcesSingleView)
     EXPECT_EQ (p.needlePosition[0].load(), p.needlePosition[1].load());
 }
 
-TEST (AudioPath, LinkTellsTheHostOncePerChange)
+// With Link on the block gives TrimR TrimL's value at once, and the host hears of it once per
+// change, from the message thread: telling it takes the parameter's listener lock, which the
+// audio thread must never take.
+TEST (AudioPath, LinkTellsTheHostOncePerChangeFromTheMessageThread)
 {
+    struct Host : juce::AudioProcessorListener
+    {
+        int rightIndex = -1, fromMessageThread = 0, fromElsewhere = 0;
+        float lastValue = -1.0f;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index != rightIndex)
+                return;
+            ++(juce::MessageManager::existsAndIsCurrentThread() ? fromMessageThread : fromElsewhere);
+            lastValue = value;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    } host;
+
     Processor p;
     prepare (p);
-    ChangeCounter counter;
-    p.trimR->addListener (&counter);
+    host.rightIndex = p.trimR->getParameterIndex();
+    p.addListener (&host);
     *p.link = true;
-    *p.trimL = -6.0f;
-    runSignal<float> (p, 2048, 512, dc (0.1));
-    EXPECT_EQ (counter.changes, 1);
-    EXPECT_EQ (p.trimR->get(), -6.0f);
-    *p.trimL = 3.5f;
-    runSignal<float> (p, 2048, 512, dc (0.1));
-    EXPECT_EQ (counter.changes, 2);
-    EXPECT_EQ (p.trimR->get(), 3.5f);
-    p.trimR->removeListener (&counter);
+    int told = 0;
+    for (const float trim : { -6.0f, 3.5f, 3.5f })
+    {
+        SCOPED_TRACE (trim);
+        const bool change = trim != p.trimL->get();
+        *p.trimL = trim;
+        std::thread audio ([&p] { runSignal<float> (p, 2048, 512, dc (0.1)); });
+        audio.join();
+        EXPECT_EQ (p.trimR->get(), trim);
+        EXPECT_EQ (host.fromElsewhere, 0);
+
+        told += change ? 1 : 0;
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return host.fromMessageThread >= told; }));
+        runMessageLoopFor (100); // and no second time
+        EXPECT_EQ (host.fromMessageThread, told);
+        EXPECT_EQ (p.trimR->convertFrom0to1 (host.lastValue), trim);
+    }
+    p.removeListener (&host);
 }
 
 TEST (AudioPath, PrepareToPlayForcesTheSingleViewForMonoOrForceMono)
@@ -191,42 +219,25 @@ TEST (AudioPath, PrepareToPlayForcesTheSingleViewForMonoOrForceMono)
 
 // Filters decaying towards silence reach the denormal range, which is slow on x86: the block runs
 // with flush-to-zero and denormals-are-zero on, whatever the caller's mode, and hands that mode
-// back. The mode inside the block is read where the block calls out: with Link on, TrimR follows
-// TrimL through the host-notifying setter, whose listeners run inside the block.
+// back. Inside the block a denormal input sample reads as zero, so its peak reads 0.
 TEST (AudioPath, BlockFlushesDenormalsAndRestoresTheCallersMode)
 {
 #if defined(__SSE2__)
     constexpr unsigned ftzAndDaz = 0x8040;
-    struct ModeSpy : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float) override { seen[calls++ % 4] = _mm_getcsr() & ftzAndDaz; }
-        void parameterGestureChanged (int, bool) override {}
-        unsigned seen[4] = {};
-        int calls = 0;
-    };
-
-    Processor p;
-    prepare (p);
-    *p.link = true;
-    ModeSpy spy;
-    p.trimR->addListener (&spy);
     const auto callersCsr = _mm_getcsr();
-    float trim = -1.0f;
     for (const unsigned callersMode : { 0u, ftzAndDaz })
     {
         SCOPED_TRACE (callersMode);
-        *p.trimL = trim -= 2.0f; // TrimR differs now, so the block moves it
-        spy.calls = 0;
+        Processor p;
+        prepare (p);
         _mm_setcsr ((callersCsr & ~ftzAndDaz) | callersMode);
         runSignal<float> (p, 512, 512, dc (1.0e-40));
         const auto after = _mm_getcsr() & ftzAndDaz;
         _mm_setcsr (callersCsr);
 
-        ASSERT_EQ (spy.calls, 1);
-        EXPECT_EQ (spy.seen[0], ftzAndDaz) << "inside the block";
+        EXPECT_EQ (p.peakReadout[0].load(), 0.0) << "inside the block";
         EXPECT_EQ (after, callersMode) << "after the block";
     }
-    p.trimR->removeListener (&spy);
 #endif
 }
 
@@ -264,7 +275,11 @@ TEST (AudioPath, LinkedTrimDefaultsOffTheGridTellTheHostOnce)
 
         ChangeCounter counter;
         p.trimR->addListener (&counter);
-        runSignal<float> (p, 512 * 1000, 512, dc (0.1));
+        for (int part = 0; part < 4; ++part)
+        {
+            runSignal<float> (p, 512 * 250, 512, dc (0.1));
+            runMessageLoopFor (60); // where the host is told
+        }
         p.trimR->removeListener (&counter);
         EXPECT_LE (counter.changes, 1);
         EXPECT_EQ (p.trimR->get(), p.trimL->get());

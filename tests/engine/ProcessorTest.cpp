@@ -1,5 +1,6 @@
 #include "engine/HostParameters.h"
 #include "engine/Processor.h"
+#include "gui/editor/Editor.h"
 
 #include <gtest/gtest.h>
 
@@ -185,10 +186,21 @@ TEST (Processor, DestroysWithAndWithoutAnEditor)
     editor.reset();
 }
 
-TEST (Processor, FactoryMakesAProcessor)
+// The engine has no editor of its own: the plug-in factory, above it, gives the processor one.
+TEST (Processor, FactoryMakesAProcessorWithItsEditor)
 {
+    Processor::setEditorFactory (nullptr);
+    {
+        Processor bare;
+        EXPECT_FALSE (bare.hasEditor());
+        EXPECT_EQ (bare.createEditorIfNeeded(), nullptr);
+    }
     std::unique_ptr<juce::AudioProcessor> p (createPluginFilter());
     ASSERT_NE (dynamic_cast<Processor*> (p.get()), nullptr);
+    EXPECT_TRUE (p->hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+    EXPECT_NE (dynamic_cast<Editor*> (editor.get()), nullptr);
+    p->editorBeingDeleted (editor.get());
 }
 
 TEST (HostParameters, IdsRangesOrderAndTexts)

@@ -76,6 +76,34 @@ juce::Image renderComponent (juce::Component& component, float scale)
     return image;
 }
 
+int pixelsDrawnBy (juce::Component& root, juce::Component& child, float scale)
+{
+    if (! child.isVisible())
+        return 0;
+    const auto with = renderComponent (root, scale);
+    child.setVisible (false);
+    const auto without = renderComponent (root, scale);
+    child.setVisible (true);
+    const auto area = (root.getLocalArea (&child, child.getLocalBounds()).toFloat() * scale)
+                          .getSmallestIntegerContainer()
+                          .getIntersection (with.getBounds());
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += with.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    jassert (a.getBounds() == b.getBounds());
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
 juce::File writeTestImage (const juce::Image& image, const juce::String& name)
 {
     const auto folder = juce::File (QARN_TEST_IMAGE_DIR);

@@ -51,6 +51,13 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs 
 // Paints a component (and its children) into a fresh ARGB image at the given scale.
 juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
 
+// What a visible child adds to the picture of `root`: the pixels within the child's bounds that
+// change when it is hidden (0 for a hidden child, or one under something opaque).
+int pixelsDrawnBy (juce::Component& root, juce::Component& child, float scale = 1.0f);
+
+// Pixels that differ between two pictures of one size.
+int differingPixels (const juce::Image& a, const juce::Image& b);
+
 // Where tests put the pictures they draw: <build>/test-images/<name>.png. Returns the file.
 juce::File writeTestImage (const juce::Image& image, const juce::String& name);
 

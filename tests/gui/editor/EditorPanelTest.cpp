@@ -2,9 +2,12 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/Editor.h"
 #include "gui/editor/MainComponent.h"
+#include "gui/kit/meter/VUneedleComponent.h"
 #include "gui/kit/widgets/SuperKnobComposed_Param.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -96,9 +99,11 @@ TEST_F (EditorFixture, SheetOfEverySkinViewAndSize)
     {
         qarn::test::ContactSheet sheet (3);
         processor.guiSize = size;
+        std::map<juce::String, juce::Image> previousSkin;
         for (int skin = 0; skin < 8; ++skin)
             for (const auto& v : views)
             {
+                SCOPED_TRACE (testing::Message () << "size " << size << " skin " << skin << " " << v.name);
                 processor.skin = skin;
                 setSetting (Setting::ShowDualMeters, v.dual);
                 setSetting (Setting::ShowMetersOnly, v.metersOnly);
@@ -110,6 +115,20 @@ TEST_F (EditorFixture, SheetOfEverySkinViewAndSize)
                 settle ();
                 qarn::test::runMessageLoopFor (150); // the widgets' own 100 ms pulls
                 const auto image = qarn::test::renderComponent (*editor);
+                // The needles are drawn where they sit.
+                EXPECT_GT (qarn::test::pixelsDrawnBy (*editor, editor->mainNeedle (0)), 20);
+                if (v.dual)
+                {
+                    EXPECT_GT (qarn::test::pixelsDrawnBy (*editor, editor->mainNeedle (1)), 20);
+                }
+                // Every skin draws the editor anew (against the last skin of this view and label).
+                const auto key = juce::String (v.name) + (skin % 3 == 0 ? " label" : "");
+                if (auto before = previousSkin.find (key); before != previousSkin.end ())
+                {
+                    EXPECT_GT (qarn::test::differingPixels (image, before->second),
+                               image.getWidth () * image.getHeight () / 5);
+                }
+                previousSkin[key] = image;
                 sheet.add (image, juce::String (skin) + " " + v.name);
                 if (size == 5)
                     qarn::test::writeTestImage (image, "editor-200-skin" + juce::String (skin) + "-" + v.name);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using qarn::test::OwnedEditor;
 using qarn::test::setSetting;
 
@@ -86,12 +89,21 @@ TEST (EditorSize, TableOfSizesByViewGuiSizeAndLabel)
                 EXPECT_EQ (editor->getMainPanel().getBounds(), editor->getLocalBounds());
             }
 
-            // An open editor at another size and view follows within one slow tick.
-            processor.guiSize = (c.guiSize + 3) % 6;
+            // An open editor at another size and view follows within one slow tick: first a change
+            // of view and label alone, then of the size alone.
+            const int otherSize = (c.guiSize + 3) % 6;
+            processor.guiSize = otherSize;
             setView (processor, c.view == View::dual ? View::single : View::dual, ! label);
             OwnedEditor editor (processor);
-            processor.guiSize = c.guiSize;
             setView (processor, c.view, label);
+            qarn::test::runSlowTick (*editor);
+            const auto& atOtherSize = *std::find_if (std::begin (sizeCases), std::end (sizeCases), [&] (const SizeCase& s) {
+                return s.guiSize == otherSize && s.view == c.view;
+            });
+            EXPECT_EQ (editor->getWidth(), atOtherSize.width);
+            EXPECT_EQ (editor->getHeight(), atOtherSize.height + (label ? atOtherSize.labelHeight : 0));
+
+            processor.guiSize = c.guiSize;
             qarn::test::runSlowTick (*editor);
             EXPECT_EQ (editor->getWidth(), c.width);
             EXPECT_EQ (editor->getHeight(), expectedHeight);

@@ -495,17 +495,10 @@ TEST_F (PanelFixture, NeonToBrownDrawsTheChickenhead)
     const auto disc = qarn::test::renderComponent (*knob.knob);
     knob.knob->vectorStyle = 3;
 
-    auto differing = [] (const juce::Image& a, const juce::Image& b)
-    {
-        int n = 0;
-        for (int y = 0; y < a.getHeight (); ++y)
-            for (int x = 0; x < a.getWidth (); ++x)
-                n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-        return n;
-    };
+    using qarn::test::differingPixels;
     const int area = chickenhead.getWidth () * chickenhead.getHeight ();
-    EXPECT_GT (differing (chickenhead, disc), area / 10);
-    EXPECT_GT (differing (chickenhead, neon), area / 10);
+    EXPECT_GT (differingPixels (chickenhead, disc), area / 10);
+    EXPECT_GT (differingPixels (chickenhead, neon), area / 10);
 
     qarn::test::ContactSheet sheet (3);
     sheet.add (neon, "neon filmstrip");

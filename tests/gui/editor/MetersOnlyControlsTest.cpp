@@ -192,9 +192,13 @@ TEST (MetersOnlyControls, Pictures)
             const auto area = editor->getLocalArea (&strip, strip.getLocalBounds ())
                                   .expanded (4, strip.getHeight ())
                                   .getIntersection (editor->getLocalBounds ());
+            SCOPED_TRACE (testing::Message () << "skin " << skin << " type " << type);
+            // The strip is drawn where it sits, and shows the processor's meter type.
+            EXPECT_GT (pixelsDrawnBy (*editor, strip), strip.getWidth () * strip.getHeight () / 10);
+            EXPECT_EQ (strip.meterTypeBox->getSelectedItemIndex (), type);
             sheet.add (renderComponent (*editor, 2.0f).getClippedImage (area * 2),
                        juce::String (skin) + (type == meterTypeVU ? " VU" : " RMS"));
             processor.editorBeingDeleted (editor.get ());
         }
-    EXPECT_TRUE (sheet.write ("meters-only-strip").existsAsFile ());
+    sheet.write ("meters-only-strip");
 }

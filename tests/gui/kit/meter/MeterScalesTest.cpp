@@ -1,11 +1,17 @@
+#include "DrawnTexts.h"
 #include "MeterTestSupport.h"
 
+#include "engine/Processor.h"
 #include "engine/SharedStaticData.h"
+#include "gui/editor/Editor.h"
+#include "gui/editor/EditorTables.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/kit/meter/MeterScales.h"
+#include "gui/kit/meter/VuComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -245,53 +251,58 @@ TEST (MeterScales, RmsOffsetSetsTheReference)
     }
 }
 
-// Every text of every scale fits its box in the embedded face at every meter size, so none is
-// ever shortened to "...".
-TEST (MeterScales, EveryTextFitsItsBox)
+// Every text of every scale is printed whole, never shortened to "..." or cut, at the size the
+// editor gives its meter at every GUI size: the texts are read back from the glyphs the editor's own
+// scale draws.
+TEST (MeterScales, EveryTextIsPrintedWholeAtEveryGuiSize)
 {
-    struct Text
+    struct Config
     {
-        juce::String text;
-        float fontHeight, boxWidth;
+        int meterType, compensation;
+        std::vector<juce::String> texts; // spaces are not drawn
     };
-    std::vector<Text> texts;
-    const auto add = [&texts] (std::initializer_list<const char*> list, float height, float width)
+    std::vector<Config> configs = {
+        { 0, 0, { "VU", "VU", "+1", "+2", "+3", "-20", "-10", "-7", "-5", "-3", "-2", "-1", "0", "0", "20", "40",
+                  "60", "80", "100" } },
+        { 1, 0, { "dB", "%", "50", "100", "-50", "-30", "-20", "-10", "-5", "0", "+5", "0", "1", "2", "3", "5", "10",
+                  "20", "30", "-9", "200" } },
+    };
+    const int references[] = { 2, 2, 10, 12, 18 };
+    const char* const compensationTexts[] = { nullptr, "+3dB(AES-17)", "K-12", "K-14", "K-20" };
+    for (int compensation = 0; compensation < 5; ++compensation)
     {
-        for (auto* t : list)
-            texts.push_back ({ t, height, width });
-    };
-    add ({ "VU" }, 32, 42);
-    add ({ "VU" }, 32, 52);
-    add ({ "+1", "+2", "+3", "-20", "-10", "-7", "-5", "-3", "-2", "-1", "0" }, 48, 70);
-    add ({ "0", "20", "40", "60", "80", "100" }, 30, 52);
-    add ({ "dB", "%" }, 50, 60);
-    add ({ "50", "100" }, 30, 60);
-    add ({ "-50", "-30", "-20", "-10", "-5", "0", "+5" }, 50, 70);
-    add ({ "0", "1", "2", "3", "5", "10", "20", "30", "-9", "200" }, 30, 70);
-    for (const auto ref : { 2, 10, 12, 18 })
+        Config c { 2, compensation, { "RMS" } };
         for (const auto offset : { -42, -30, -22, -18, -14, -12, -10, -8, -6, -2, 2 })
         {
-            const auto v = ref + offset;
-            texts.push_back ({ v > 0 ? "+" + juce::String (v) : juce::String (v), 40, 60 });
+            if ((offset == -12 || offset == -8) && compensation != 3)
+                continue; // the two extra K-14 numbers
+            const auto v = references[compensation] + offset;
+            c.texts.push_back (v > 0 ? "+" + juce::String (v) : juce::String (v));
         }
-    add ({ "RMS" }, 62, 122);
-    add ({ "+3dB (AES-17)", "K-12", "K-14", "K-20" }, 40, 260);
+        if (compensationTexts[compensation] != nullptr)
+            c.texts.push_back (compensationTexts[compensation]);
+        configs.push_back (c);
+    }
 
-    const auto face = embeddedTypefaces()[typefaceStandard];
-    ASSERT_NE (face, nullptr);
-    for (const auto guiScale : { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f })
+    for (int guiSize = 0; guiSize < (int) EditorTables::guiScaleFactors.size(); ++guiSize)
     {
-        // The meter unit is S(594) wide; its scale draws at 0.661 per unit of that width.
-        const auto unitWidth = juce::roundToInt (594.0f * guiScale);
-        const auto pixelsPerUnit = (float) unitWidth / 594.0f * 0.661f;
-        for (const auto& t : texts)
+        Processor processor;
+        processor.guiSize = guiSize;
+        Editor editor (processor);
+        auto& scales = *editor.meterUnit (0).getScaleHolder().mainLayer;
+        scales.hideAccentLayer = scales.hideMainLayer = false;
+        for (const auto& c : configs)
         {
-            juce::Font font (face);
-            font.setHeight (t.fontHeight * pixelsPerUnit);
-            const auto box = (int) (t.boxWidth * pixelsPerUnit);
-            EXPECT_LE (font.getStringWidthFloat (t.text), (float) box)
-                << "\"" << t.text << "\" at height " << t.fontHeight << " in " << t.boxWidth << ", gui scale "
-                << guiScale;
+            scales.meterType = c.meterType;
+            scales.setRmsOffset (c.compensation);
+            std::vector<juce::String> printed;
+            for (const auto& t : textsDrawnBy (scales))
+                printed.push_back (t.text);
+            auto expected = c.texts;
+            std::sort (printed.begin(), printed.end());
+            std::sort (expected.begin(), expected.end());
+            EXPECT_EQ (printed, expected) << "meter type " << c.meterType << " compensation " << c.compensation
+                                          << " at GUI size " << guiSize << " (scale " << scales.scale << ")";
         }
     }
 }

@@ -17,15 +17,7 @@ juce::Image renderThroughCache (juce::Component& parent)
     return qarn::test::renderComponent (parent);
 }
 
-// Counts pixels that differ between two images of one size.
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
+using qarn::test::differingPixels;
 
 // Moves the component from one value to another and compares the narrow update with a full one.
 template <typename Set>

@@ -2,9 +2,11 @@
 // sine at each labelled value, the needle is laid out over the face as the editor lays it out, and
 // the needle's centre line, found from its own pixels, must pass the middle of the labelled tick.
 
+#include "DrawnTexts.h"
 #include "MeterTestSupport.h"
 
 #include "engine/Processor.h"
+#include "gui/editor/EditorTables.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/kit/meter/KPeakMeter.h"
 #include "gui/kit/meter/MeterScales.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -23,8 +26,10 @@ using namespace qarn::test;
 
 namespace
 {
-constexpr float guiScaleFactors[] = { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f };
+// The editor's own scale by GUI size.
+const auto& guiScaleFactors = EditorTables::guiScaleFactors;
 const char* const guiSizeNames[] = { "50%", "75%", "100%", "125%", "150%", "200%" };
+static_assert (std::size (guiSizeNames) == EditorTables::guiScaleFactors.size());
 
 // The editor's S(v): v × scale in single precision, rounded half to even.
 int S (float v, float scale)
@@ -370,7 +375,7 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
         double tolerance;
     };
     std::vector<Placement> placements{ { "reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015 } };
-    for (const auto sizeIndex : { 0, 2, 5 })
+    for (const size_t sizeIndex : { 0u, 2u, 5u })
     {
         const EditorLayout layout (guiScaleFactors[sizeIndex]);
         const auto g = layout.guiScale;
@@ -417,5 +422,59 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
             }
         }
         std::printf ("peak ring on %s: worst angle error %.4f rad\n", place.name.toRawUTF8(), worst);
+    }
+}
+
+// Each printed number stands on the line of its labelled tick, beyond the tick's outer end and
+// clear of it, so the needle that points at the tick (above) points at the number too. The numbers
+// are found where the scale prints them, from the glyphs it draws, on the face's own canvas (the
+// design sets some numbers a little aside: up to 18 units across the line, 18 to 46 beyond the end,
+// at least 7 clear of it).
+TEST (NeedleAccuracy, EveryNumberStandsOnItsTick)
+{
+    constexpr double maxAcross = 18.0, maxAlong = 50.0, minClearance = 5.0;
+    std::vector<std::pair<int, int>> done; // meter type, compensation
+    for (const auto& c : meterCases())
+    {
+        if (std::find (done.begin(), done.end(), std::pair { c.meterType, c.compensation }) != done.end())
+            continue;
+        done.push_back ({ c.meterType, c.compensation });
+
+        MeterScales scales (c.meterType);
+        scales.scale = 1.0f;
+        scales.setSize (820, 420);
+        scales.setRmsOffset (c.compensation);
+        const auto texts = textsDrawnBy (scales);
+
+        for (const auto& tick : c.ticks)
+        {
+            const auto label = labelOf (tick);
+            const juce::Point<double> inner (tick.x1, tick.y1), outer (tick.x2, tick.y2);
+            const auto direction = (outer - inner) / inner.getDistanceFrom (outer);
+            const DrawnText* best = nullptr;
+            double across = 1.0e9, along = 0.0;
+            for (const auto& t : texts)
+            {
+                if (t.text != label)
+                    continue;
+                const auto w = t.bounds.getCentre().toDouble() - outer;
+                if (const auto a = std::abs (w.x * direction.y - w.y * direction.x); a < across)
+                {
+                    across = a;
+                    along = w.x * direction.x + w.y * direction.y;
+                    best = &t;
+                }
+            }
+            ASSERT_NE (best, nullptr) << c.name << ": no number " << label;
+            // How far the number's glyphs keep from the tick's outer end (negative: over it).
+            const auto box = best->bounds.toDouble();
+            const auto dx = std::max ({ box.getX() - outer.x, 0.0, outer.x - box.getRight() });
+            const auto dy = std::max ({ box.getY() - outer.y, 0.0, outer.y - box.getBottom() });
+            const auto clearance = box.contains (outer) ? -1.0 : std::hypot (dx, dy);
+            EXPECT_LE (across, maxAcross) << c.name << " " << label << " off its tick's line";
+            EXPECT_GT (along, 0.0) << c.name << " " << label << " not beyond its tick";
+            EXPECT_LE (along, maxAlong) << c.name << " " << label << " far beyond its tick";
+            EXPECT_GE (clearance, minClearance) << c.name << " " << label << " on its tick";
+        }
     }
 }

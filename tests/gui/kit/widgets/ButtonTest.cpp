@@ -146,6 +146,23 @@ TEST (RadioButton_Int, LaysOutRowsOfSquareButtonsUnderTheTitle)
         EXPECT_EQ (b->shape, glassShapeEmbossed);
 }
 
+// A click on any button of the row, the first and the last included, writes that button's index.
+TEST (RadioButton_Int, ClickOnEveryButtonWritesItsIndex)
+{
+    for (const int count : {2, 3})
+        for (int clicked = 0; clicked < count; ++clicked)
+        {
+            SCOPED_TRACE (testing::Message () << count << " buttons, click on " << clicked);
+            RelaxedAtomic<int32_t> index{(clicked + 1) % count};
+            RadioButton_Int row (&index, count, "DISPLAY", {"M", "LR", "MS"});
+            row.pull ();
+            ASSERT_FALSE (row.buttons[clicked]->getToggleState ());
+            row.buttons[clicked]->triggerClick (); // delivered by the message loop
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return row.buttons[clicked]->getToggleState (); }));
+            EXPECT_EQ (index.load (), clicked);
+        }
+}
+
 // Value 0.5 puts the glow just left of straight above the centre; 0 and 1 lie below the middle.
 TEST (RotaryIndicatorComponent, GlowsAtTheValuesAngle)
 {
