@@ -61,8 +61,10 @@ TEST (EditorPicture, EverySkinInBothViews)
 
             auto& before = previous[dual ? 1 : 0];
             if (before.isValid())
+            {
                 EXPECT_GT (qarn::test::differingPixels (image, before), image.getWidth() * image.getHeight() / 5)
                     << "against the skin before";
+            }
             before = image;
             sheet.add (image, "skin " + juce::String (skin) + (dual ? " dual RMS" : " single VU LR"));
         }
