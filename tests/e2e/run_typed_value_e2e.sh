@@ -64,17 +64,22 @@ done
 sleep 2 # the editor takes its first clicks only once it has been laid out and shown
 
 # The window stands at (210, 140) with our own 27-pixel title bar and no mute bar; at the default
-# size (125 %) the value box under TRIM LEFT is near (TRIM_X, TRIM_Y) of the screen and the
-# SKIN selector near (SKIN_X, SKIN_Y).
-trim_x=TRIM_X trim_y=TRIM_Y skin_x=SKIN_X skin_y=SKIN_Y
+# size (125 %) the value box under TRIM LEFT is near (394, 506) of the screen and the
+# SKIN selector near (798, 186).
+trim_x=394 trim_y=506 skin_x=798 skin_y=186
 
-xdotool mousemove "$trim_x" "$trim_y" || fail "xdotool could not move the pointer"
-sleep 0.5
-xdotool click 1 || fail "xdotool could not click"
-sleep 0.5
-xdotool type --delay 50 nan
-xdotool key Return
-sleep 1
+# First -6 dB, so that the "nan" that follows shows as a change (to 0 dB).
+type_into_trim() {
+  xdotool mousemove "$trim_x" "$trim_y" || fail "xdotool could not move the pointer"
+  sleep 0.5
+  xdotool click 1 || fail "xdotool could not click"
+  sleep 0.5
+  xdotool type --delay 50 -- "$1"
+  xdotool key Return
+  sleep 1
+}
+type_into_trim -6
+type_into_trim nan
 xdotool mousemove 5 5
 sleep 1
 shot e2e-typed-nan.png
