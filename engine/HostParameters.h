@@ -17,9 +17,9 @@ juce::String trimText (float valueDb, int maximumLength);
 
 std::unique_ptr<juce::AudioParameterFloat> makeTrim (const char* id, float defaultDb);
 
-// A trim's value in dB as the audio and the state take it. JUCE keeps a NaN that a host sets
-// (its range lets NaN through); that counts as 0 dB, so the audio never turns NaN and the state
-// always holds a number.
+// A trim's value in dB as the audio and the state take it. A trim stores a host's NaN as 0 dB;
+// should one reach it some other way, it still counts as 0 dB, so the audio never turns NaN and
+// the state always holds a number.
 float trimDb (const juce::AudioParameterFloat& trim) noexcept;
 std::unique_ptr<juce::AudioParameterBool> makeLink (bool defaultOn);
 } // namespace HostParameters

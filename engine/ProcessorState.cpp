@@ -66,8 +66,10 @@ void Processor::setTrimDb (juce::AudioParameterFloat& trim, float db)
 
 void Processor::setLinkOn (bool on)
 {
-    if (link->get() != on)
-        link->setValueNotifyingHost (on ? 1.0f : 0.0f);
+    // Compared exactly, not as on/off: a host's 0.79 is "on" too but is not the value restored.
+    const auto target = on ? 1.0f : 0.0f;
+    if (static_cast<const juce::AudioProcessorParameter*> (link)->getValue() != target)
+        link->setValueNotifyingHost (target);
 }
 
 void Processor::writeStateXml (juce::XmlElement& xml)

@@ -1,5 +1,7 @@
 #include "engine/cParam.h"
 
+#include "engine/NumberText.h"
+
 #include <cmath>
 
 namespace
@@ -114,10 +116,10 @@ juce::String cParam::getText (float normalisedValue, int) const
     const auto plain = toPlain (normalisedValue);
     if (decimals == 0)
         return juce::String (static_cast<long long> (std::nearbyint (plain)));
-    return juce::String (plain, decimals);
+    return NumberText::fixed (plain, decimals);
 }
 
 float cParam::getValueForText (const juce::String& text) const
 {
-    return toNormalised (static_cast<float> (text.getDoubleValue()));
+    return toNormalised (static_cast<float> (NumberText::readTyped (text)));
 }

@@ -1,5 +1,6 @@
 #include "gui/editor/MeterSettingsComponent.h"
 
+#include "engine/NumberText.h"
 #include "engine/Processor.h"
 #include "gui/kit/widgets/ComboBox_Orvandell.h"
 #include "gui/kit/widgets/ToggleButton_Orvandell.h"
@@ -204,6 +205,9 @@ MeterSettingsComponent::MeterSettingsComponent (Processor* processorToEdit)
                 const auto minimum = std::isnan (row.minimum) ? (double) param.minimum : row.minimum;
                 const auto maximum = std::isnan (row.maximum) ? (double) param.maximum : row.maximum;
                 s->setRange (minimum, maximum, row.step);
+                s->valueFromTextFunction = [] (const juce::String& typed) { return NumberText::readTyped (typed); };
+                s->textFromValueFunction = [slider = s.get()] (double v)
+                { return NumberText::fixed (v, slider->getNumDecimalPlacesToDisplay()); };
 
                 const bool keepsLookAndFeelColours =
                     index == sliderRmsWindow || index == sliderRedThreshold || index == sliderComfortZone;

@@ -228,6 +228,10 @@ void PresetBrowserComponent::savePresetToChosenFile (const juce::File& chosen)
         return;
 
     const auto file = presetFileForSaving (chosen);
+    // Only an extension (".xml") names no preset: a hidden file without a name is no save. (JUCE
+    // takes all of ".xml" for the name without extension.)
+    if (file.getFileName().upToLastOccurrenceOf (".", false, false).isEmpty())
+        return;
     const auto previousName = processor.presetName;
     processor.presetName = file.getFileNameWithoutExtension();
     if (! processor.savePresetFile (file))

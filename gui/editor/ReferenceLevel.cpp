@@ -1,5 +1,6 @@
 #include "gui/editor/ReferenceLevel.h"
 
+#include "engine/NumberText.h"
 #include "engine/Processor.h"
 
 namespace referenceLevel
@@ -17,6 +18,10 @@ void setUpSlider (juce::Slider& slider)
 {
     slider.setSliderStyle (juce::Slider::LinearBarVertical);
     slider.setRange (-24.0, 0.0, 0.1);
+    // A typed "inf" or "1e9" ends at a bound and "nan" reads as 0, as in the knobs' value boxes
+    // (JUCE's own reading stops before an exponent and reads either as no number).
+    slider.valueFromTextFunction = [] (const juce::String& text) { return NumberText::readTyped (text); };
+    slider.textFromValueFunction = [] (double v) { return NumberText::fixed (v, 1); };
     slider.setVelocityBasedMode (true);
     slider.setVelocityModeParameters (
         1.0, 1, 0.05, false,

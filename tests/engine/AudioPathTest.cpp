@@ -300,10 +300,7 @@ TEST (AudioPath, TrimThatIsNoNumberIsZeroDb)
         *trims[which] = 6.0f;
         if (which == 0)
             *p.link = true;
-        {
-            ScopedAllowJuceAssertions allow; // JUCE asserts on the NaN, then keeps it
-            trims[which]->setValueNotifyingHost (nan);
-        }
+        trims[which]->setValueNotifyingHost (nan);
         EXPECT_EQ (HostParameters::trimDb (*trims[which]), 0.0f);
 
         const auto out = settledOutput (p, 0.25, -0.5);

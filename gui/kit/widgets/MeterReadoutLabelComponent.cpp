@@ -1,5 +1,7 @@
 #include "gui/kit/widgets/MeterReadoutLabelComponent.h"
 
+#include "engine/NumberText.h"
+
 #include <cmath>
 
 namespace
@@ -42,7 +44,7 @@ void MeterReadoutLabelComponent::timerCallback ()
     db += offset;
     const auto threshold = type == meterTypeRms ? alertThreshold : 0.0;
 
-    label.setText (db < lowestShownDb ? juce::String ("-inf") : juce::String (db, 1), juce::dontSendNotification);
+    label.setText (db < lowestShownDb ? juce::String ("-inf") : NumberText::fixed (db, 1), juce::dontSendNotification);
 
     const auto colour = db > threshold ? alertColour : normalColour;
     if (label.findColour (juce::Label::textColourId) != colour)

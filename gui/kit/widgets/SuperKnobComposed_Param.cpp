@@ -1,6 +1,7 @@
 #include "gui/kit/widgets/SuperKnobComposed_Param.h"
 
 #include "BinaryData.h"
+#include "engine/NumberText.h"
 
 namespace
 {
@@ -27,7 +28,10 @@ juce::String HostValueTextSource::withoutUnit (const juce::String& text)
 
 void HostValueTextSource::write (const juce::String& typed) const
 {
-    *param = (float)typed.replaceCharacters (",", ".").getDoubleValue ();
+    // Limited here: the parameter's own conversion would limit it too, but asserts on the way.
+    const auto& range = param->getNormalisableRange ();
+    const auto v = NumberText::readTyped (typed.replaceCharacters (",", "."));
+    *param = (float)juce::jlimit ((double)range.start, (double)range.end, v);
 }
 
 SuperKnobComposed_Param::SuperKnobComposed_Param (juce::AudioParameterFloat* parameter, const float* defaultValue)

@@ -16,8 +16,8 @@ struct HostValueTextSource
     static juce::String withoutUnit (const juce::String& text);
 
     juce::String read () const { return withoutUnit (param->getCurrentValueAsText ()); }
-    // Typed text: a decimal comma is accepted; the leading number, else 0; the parameter keeps
-    // it within its range and tells the host.
+    // Typed text: a decimal comma is accepted; the leading number, else 0 ("nan" too), kept
+    // within the parameter's range; the parameter tells the host.
     void write (const juce::String& typed) const;
 };
 

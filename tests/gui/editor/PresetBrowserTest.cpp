@@ -360,6 +360,7 @@ TEST_F (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
               return target;
           } },
         { "folder is missing", [] (const juce::File& folder) { return folder.getChildFile ("gone/Lost.xml"); } },
+        { "only an extension", [] (const juce::File& folder) { return folder.getChildFile (".xml"); } },
     };
 
     const auto rootBefore = rootListing();

@@ -46,6 +46,8 @@ TEST (MeterReadoutLabelComponent, TextAndColourFollowValueTypeAndThreshold)
         {1.0e-7, vu, true, 0.0, "-inf", false},
         {gainOf (-3.9025), vu, false, 0.0, "0.0", true}, // above 0 while the text still reads 0.0
         {gainOf (-0.1), vu, true, 0.0, "-0.1", false},
+        {gainOf (-3.9525), vu, false, 0.0, "0.0", false}, // -0.03 dB: no "-0.0"
+        {gainOf (-0.04), din, true, 0.0, "0.0", false},
         {10.0, rms, true, 4.0, "20.0", true}, // K-20 peak readout of a full-scale sample
         {gainOf (3.9), rms, false, 4.0, "3.9", false},
         {gainOf (4.1), rms, false, 4.0, "4.1", true},
