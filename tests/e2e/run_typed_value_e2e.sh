@@ -11,34 +11,16 @@ app="$1"
 tool="$2"
 outdir="$3"
 
-for cmd in xdotool /usr/bin/import /usr/bin/compare; do
-  if ! command -v "$cmd" > /dev/null; then
-    echo "SKIP: $cmd is not installed (scripts/install-deps.sh installs it)"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-  fi
-done
+# shellcheck source=e2e_common.sh
+source "$(cd "$(dirname "$0")" && pwd)/e2e_common.sh"
+require_tools xdotool /usr/bin/import /usr/bin/compare
 
 display="${DISPLAY:-}"
 [ -n "$display" ] || { echo "FAIL: no DISPLAY; run this under tests/e2e/with_xvfb.sh"; exit 1; }
 
 mkdir -p "$outdir"
 work="$(mktemp -d /tmp/qarn-typed.XXXXXX)"
-app_pid=""
-
-# shellcheck source=e2e_common.sh
-source "$(cd "$(dirname "$0")" && pwd)/e2e_common.sh"
-cleanup() {
-  [ -z "$app_pid" ] || stop_pid "$app_pid" 50
-  rm -rf "$work"
-}
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && { echo "--- app.log"; tail -n 20 "$work/app.log"; }
-  exit 1
-}
 
 shot() {
   /usr/bin/import -display "$display" -window root "$outdir/$1" 2> "$work/import.log" \
@@ -56,6 +38,7 @@ settings="$HOME/.QARN/QARN.settings"
 
 DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
+pids+=("$app_pid")
 wait_quit_handler "$app_pid" || fail "the program did not start"
 for _ in $(seq 1 300); do
   xdotool search --name '^QARN$' > /dev/null 2>&1 && break
@@ -103,7 +86,7 @@ ended=""
 for _ in $(seq 1 50); do kill -0 "$app_pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
 [ -n "$ended" ] || fail "SIGTERM did not end the program within 5 s"
 wait "$app_pid" || rc=$?
-app_pid=""
+forget_pid "$app_pid"
 [ "$rc" -eq 0 ] || fail "the program ended with $rc"
 
 state="$("$tool" get "$settings" filterState)" || fail "no state in the settings file"
