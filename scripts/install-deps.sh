@@ -8,7 +8,7 @@ packages=(
   libasound2-dev libjack-jackd2-dev libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev llvm-14
+  clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth jackd2 imagemagick xdotool
 )
 
