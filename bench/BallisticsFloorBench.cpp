@@ -28,7 +28,7 @@ std::vector<Pair> noiseBlock()
     std::uniform_real_distribution<double> dist (-0.5, 0.5);
     std::vector<Pair> v (blockSize);
     for (auto& x : v)
-        x = Pair{dist (rng), dist (rng)};
+        x = Pair { dist (rng), dist (rng) };
     return v;
 }
 
@@ -39,7 +39,8 @@ void perFrame (benchmark::State& state)
         benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-template <Kind kind> void needleFloor (benchmark::State& state)
+template <Kind kind>
+void needleFloor (benchmark::State& state)
 {
     const int meterType = kind == Kind::din ? 1 : 0;
     const int vuMode = kind == Kind::vuQarn1 ? 0 : (kind == Kind::vuQarn2 ? 1 : 2);
@@ -47,7 +48,7 @@ template <Kind kind> void needleFloor (benchmark::State& state)
     l.configure (meterType, meterType == 1 ? 5.0 : 300.0, meterType == 1 ? 1800.0 : 300.0, rate, 1.0, vuMode);
     r = l;
     const double g = meterType == 1 ? 2.786 : 7.943;
-    const Pair cal = {g, g};
+    const Pair cal = { g, g };
     const auto input = noiseBlock();
     for (auto _ : state)
     {
@@ -69,15 +70,15 @@ void rmsFloor (benchmark::State& state)
     for (int ch = 0; ch < 2; ++ch)
     {
         windows[ch].setCapacity (static_cast<uint64_t> (rate * 4.0));
-        smoothers[ch] = {0.0, analog ? std::exp (-1.0 / (rate * 0.005)) : 0.0,
-                         analog ? std::exp (-1.0 / (rate * 0.2865)) : 0.0};
-        peaks[ch] = {0.0, 0.0, std::exp (-1.0 / rate)};
+        smoothers[ch] = { 0.0, analog ? std::exp (-1.0 / (rate * 0.005)) : 0.0,
+                          analog ? std::exp (-1.0 / (rate * 0.2865)) : 0.0 };
+        peaks[ch] = { 0.0, 0.0, std::exp (-1.0 / rate) };
     }
     const auto input = noiseBlock();
     for (auto _ : state)
     {
-        RmsDetector<Pair> rms ({&windows[0], &sums[0], &smoothers[0], &peaks[0]},
-                               {&windows[1], &sums[1], &smoothers[1], &peaks[1]}, 28800);
+        RmsDetector<Pair> rms ({ &windows[0], &sums[0], &smoothers[0], &peaks[0] },
+                               { &windows[1], &sums[1], &smoothers[1], &peaks[1] }, 28800);
         for (const Pair& x : input)
             benchmark::DoNotOptimize (rms.run (x, magnitude (x)));
         rms.store();
@@ -99,7 +100,7 @@ void rmsValueFloor (benchmark::State& state)
         for (const Pair& s : sums)
         {
             const Pair meanSquare = s / length;
-            benchmark::DoNotOptimize (squareRoot (meanSquare > 0.0 ? meanSquare : Pair{}));
+            benchmark::DoNotOptimize (squareRoot (meanSquare > 0.0 ? meanSquare : Pair {}));
         }
     }
     perFrame (state);
@@ -117,8 +118,8 @@ void rmsWithResultsFloor (benchmark::State& state)
     for (int ch = 0; ch < 2; ++ch)
     {
         windows[ch].setCapacity (static_cast<uint64_t> (rate * 4.0));
-        smoothers[ch] = {0.0, std::exp (-1.0 / (rate * 0.005)), std::exp (-1.0 / (rate * 0.2865))};
-        peaks[ch] = {0.0, 0.0, std::exp (-1.0 / rate)};
+        smoothers[ch] = { 0.0, std::exp (-1.0 / (rate * 0.005)), std::exp (-1.0 / (rate * 0.2865)) };
+        peaks[ch] = { 0.0, 0.0, std::exp (-1.0 / rate) };
     }
     HeldResults held;
     held.led.release = both (std::exp (-1.0 / rate));
@@ -130,14 +131,15 @@ void rmsWithResultsFloor (benchmark::State& state)
     const Pair cal = both (1.0);
     for (auto _ : state)
     {
-        RmsDetector<Pair> rms ({&windows[0], &sums[0], &smoothers[0], &peaks[0]},
-                               {&windows[1], &sums[1], &smoothers[1], &peaks[1]}, 28800);
+        RmsDetector<Pair> rms ({ &windows[0], &sums[0], &smoothers[0], &peaks[0] },
+                               { &windows[1], &sums[1], &smoothers[1], &peaks[1] }, 28800);
         held.startPlainRun<true>();
         for (const Pair& x : input)
         {
             const Pair m = magnitude (x);
             const Pair y = magnitude (cal * rms.run (x, m));
-            held.step<true, false> (b, none, m, m, y, [] {}, [] {});
+            held.step<true, false> (
+                b, none, m, m, y, [] {}, [] {});
         }
         held.endPlainRun<true> (b, blockSize);
         rms.store();
@@ -148,8 +150,7 @@ void rmsWithResultsFloor (benchmark::State& state)
 
 void minOf (benchmark::internal::Benchmark* b)
 {
-    b->ComputeStatistics ("min",
-                          [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
+    b->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
 }
 } // namespace
 

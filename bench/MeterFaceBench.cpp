@@ -43,7 +43,7 @@ BENCHMARK (needlePaint)->Name ("NeedlePaint")->DenseRange (0, 7)->Unit (benchmar
 void scalePaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const RelaxedAtomic<int32_t> type{ (int32_t) state.range (0) };
+    const RelaxedAtomic<int32_t> type { (int32_t) state.range (0) };
     auto scales = makeMeterScales (&type);
     const auto unitWidth = scaled (594);
     const auto factor = (float) unitWidth / 594.0f;
@@ -66,7 +66,7 @@ BENCHMARK (scalePaint)->Name ("ScalePaint")->DenseRange (0, 2)->Unit (benchmark:
 void holderPaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const RelaxedAtomic<int32_t> type{ (int32_t) state.range (0) };
+    const RelaxedAtomic<int32_t> type { (int32_t) state.range (0) };
     juce::LookAndFeel_V4 lookAndFeel;
     lookAndFeel.setColour (juce::Label::textColourId, juce::Colour (0xff1a96e3));
     lookAndFeel.setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xffed2306));
@@ -94,8 +94,5 @@ void holderPaint (benchmark::State& state)
     const char* names[] = { "VU", "DIN", "RMS" };
     state.SetLabel (std::string (names[state.range (0)]) + (glow ? " glow" : ""));
 }
-BENCHMARK (holderPaint)
-    ->Name ("HolderPaint")
-    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
-    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (holderPaint)->Name ("HolderPaint")->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 } // namespace

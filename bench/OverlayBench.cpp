@@ -15,30 +15,30 @@ namespace
 struct Rig
 {
     Processor processor;
-    VuTopControlsComponent overlay{processor, 0};
+    VuTopControlsComponent overlay { processor, 0 };
     juce::Component parent;
-    juce::Image frame{juce::Image::ARGB, 392, 186, true};
+    juce::Image frame { juce::Image::ARGB, 392, 186, true };
 
-    Rig ()
+    Rig()
     {
-        processor.settingParams[(size_t)Setting::ShowMeterValues]->setPlainValue (1.0f);
-        overlay.stopTimer ();
-        overlay.clipPeakLed->stopTimer ();
-        overlay.valueReadout->stopTimer ();
-        overlay.peakReadout->stopTimer ();
+        processor.settingParams[(size_t) Setting::ShowMeterValues]->setPlainValue (1.0f);
+        overlay.stopTimer();
+        overlay.clipPeakLed->stopTimer();
+        overlay.valueReadout->stopTimer();
+        overlay.peakReadout->stopTimer();
         overlay.setSkin (0);
         parent.setSize (392, 186);
         parent.addAndMakeVisible (overlay);
-        overlay.setBounds (parent.getLocalBounds ());
-        overlay.timerCallback ();
+        overlay.setBounds (parent.getLocalBounds());
+        overlay.timerCallback();
     }
 
-    void round ()
+    void round()
     {
-        overlay.clipPeakLed->timerCallback ();
-        overlay.valueReadout->timerCallback ();
-        overlay.peakReadout->timerCallback ();
-        overlay.timerCallback ();
+        overlay.clipPeakLed->timerCallback();
+        overlay.valueReadout->timerCallback();
+        overlay.peakReadout->timerCallback();
+        overlay.timerCallback();
     }
 };
 
@@ -49,9 +49,9 @@ void overlaySteadyRound (benchmark::State& state)
     rig.processor.ledLevel[0] = 0.7;
     rig.processor.valueReadout[0] = 0.5;
     rig.processor.peakReadout[0] = 0.9;
-    rig.round ();
+    rig.round();
     for (auto _ : state)
-        rig.round ();
+        rig.round();
     state.SetLabel ("LED, two readouts and the overlay's tick, nothing changed");
 }
 
@@ -66,7 +66,7 @@ void overlayMovingRoundAndPaint (benchmark::State& state)
         rig.processor.ledLevel[0] = level;
         rig.processor.valueReadout[0] = level;
         rig.processor.peakReadout[0] = level * 1.3;
-        rig.round ();
+        rig.round();
         juce::Graphics g (rig.frame);
         rig.parent.paintEntireComponent (g, false);
         benchmark::DoNotOptimize (rig.frame.getPixelAt (20, 20));

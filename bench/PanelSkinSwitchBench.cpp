@@ -18,26 +18,26 @@ struct OpenEditor
     std::unique_ptr<Editor> editor;
     juce::Image frame;
 
-    OpenEditor ()
+    OpenEditor()
     {
         processor.guiSize = 5;
-        processor.settingParams[(size_t)Setting::ShowDualMeters]->setPlainValue (1.0f);
+        processor.settingParams[(size_t) Setting::ShowDualMeters]->setPlainValue (1.0f);
         editor = std::make_unique<Editor> (processor);
-        frame = juce::Image (juce::Image::ARGB, editor->getWidth (), editor->getHeight (), true);
+        frame = juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     }
 
-    ~OpenEditor ()
+    ~OpenEditor()
     {
-        processor.editorBeingDeleted (editor.get ());
-        editor.reset ();
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
     }
 
     void switchTo (int skin)
     {
         processor.skin = skin;
         for (int i = 0; i < 3; ++i)
-            editor->timerCallback ();
-        editor->getMainPanel ().timerCallback ();
+            editor->timerCallback();
+        editor->getMainPanel().timerCallback();
         juce::Graphics g (frame);
         editor->paintEntireComponent (g, false);
     }
@@ -48,9 +48,9 @@ void skinSwitchFirst (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     for (auto _ : state)
     {
-        state.PauseTiming ();
+        state.PauseTiming();
         OpenEditor open;
-        state.ResumeTiming ();
+        state.ResumeTiming();
         for (int skin = 1; skin < 8; ++skin)
             open.switchTo (skin);
     }

@@ -37,7 +37,8 @@ void fillWorst (const juce::File& folder)
     {
         const auto name = a < Bounds::maxUnknownNames ? "Unknown" + juce::String (a) : juce::String ("InstanceLabel");
         const auto room = perAttribute - name.length() - valueStart.length() - 10;
-        text << "\r\n    " << name << "=\"" << valueStart << juce::String::repeatedString ("x", juce::jmax (0, room)) << "\"";
+        text << "\r\n    " << name << "=\"" << valueStart << juce::String::repeatedString ("x", juce::jmax (0, room))
+             << "\"";
     }
     text << "/>\r\n";
     for (int i = 0; i < Bounds::maxEntries; ++i)

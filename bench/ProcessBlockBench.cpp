@@ -22,7 +22,7 @@ struct Meter
 };
 
 const Meter meters[] = {
-    { meterTypeVU, 0, false }, { meterTypeVU, 1, false }, { meterTypeVU, 2, false },
+    { meterTypeVU, 0, false },  { meterTypeVU, 1, false }, { meterTypeVU, 2, false },
     { meterTypeDIN, 1, false }, { meterTypeRMS, 1, true }, { meterTypeRMS, 1, false },
 };
 const char* const meterNames[] = { "VU_QARN1", "VU_QARN2", "VU_ideal", "DIN", "RMS_analog", "RMS_plain" };
@@ -70,8 +70,10 @@ void processBlockBench (benchmark::State& state)
         benchmark::DoNotOptimize (p.needlePosition[0].load());
     }
     const auto frames = static_cast<double> (state.iterations()) * blockSize;
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel (std::string (meterNames[state.range (0)]) + (channels == 1 ? " mono" : (dual ? " dual" : " single")));
+    state.counters["ns_per_frame"] =
+        benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel (std::string (meterNames[state.range (0)])
+                    + (channels == 1 ? " mono" : (dual ? " dual" : " single")));
 }
 
 void configurations (benchmark::internal::Benchmark* b)

@@ -15,7 +15,7 @@ namespace
 {
 constexpr int knobSide = 86, glassSide = 70;
 
-juce::AudioParameterFloat& benchTrim ()
+juce::AudioParameterFloat& benchTrim()
 {
     static juce::AudioParameterFloat trim ("TrimL", "TrimL", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f),
                                            0.0f);
@@ -32,13 +32,13 @@ void paintKnob (benchmark::State& state, int skin, int style, bool filmstrip, bo
     panel.setLookAndFeel (&skins[skin]);
 
     ChickenheadDome chickenheadDome;
-    FilmstripSliderComposed_Param knob (&benchTrim (), &reset);
+    FilmstripSliderComposed_Param knob (&benchTrim(), &reset);
     knob.vectorStyle = style;
     knob.setImages (filmstrip ? juce::ImageCache::getFromMemory (BinaryData::KnobTCcremeDark_png,
                                                                  BinaryData::KnobTCcremeDark_pngSize)
-                              : juce::Image (),
+                              : juce::Image(),
                     {}, {});
-    for (juce::Component* c : {(juce::Component*)&chickenheadDome, (juce::Component*)&knob})
+    for (juce::Component* c : { (juce::Component*) &chickenheadDome, (juce::Component*) &knob })
     {
         c->setBufferedToImage (false);
         c->setBounds (0, 0, knobSide, knobSide);
@@ -56,7 +56,7 @@ void paintKnob (benchmark::State& state, int skin, int style, bool filmstrip, bo
         panel.paintEntireComponent (g, false);
         benchmark::DoNotOptimize (canvas.getPixelAt (knobSide / 2, knobSide / 2));
     }
-    panel.removeAllChildren ();
+    panel.removeAllChildren();
     panel.setLookAndFeel (nullptr);
 }
 
@@ -78,13 +78,13 @@ void paintGlass (benchmark::State& state, int type)
     bool on = false;
     for (auto _ : state)
     {
-        on = !on;
+        on = ! on;
         button.setToggleState (on, juce::dontSendNotification);
         juce::Graphics g (canvas);
         panel.paintEntireComponent (g, false);
         benchmark::DoNotOptimize (canvas.getPixelAt (glassSide / 2, glassSide / 2));
     }
-    panel.removeAllChildren ();
+    panel.removeAllChildren();
     panel.setLookAndFeel (nullptr);
 }
 } // namespace

@@ -18,8 +18,13 @@ struct AudioStep
     const double coeffL, coeffR, gainL, gainR;
 
     AudioStep (const Processor& p, const BlockSetup& setup)
-        : b (setup), smoothedL (p.smoothedGainL), smoothedR (p.smoothedGainR), coeffL (p.smoothingCoeffL),
-          coeffR (p.smoothingCoeffR), gainL (setup.gainL), gainR (setup.gainR)
+        : b (setup),
+          smoothedL (p.smoothedGainL),
+          smoothedR (p.smoothedGainR),
+          coeffL (p.smoothingCoeffL),
+          coeffR (p.smoothingCoeffR),
+          gainL (setup.gainL),
+          gainR (setup.gainR)
     {
     }
 

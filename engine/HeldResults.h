@@ -17,12 +17,12 @@ namespace MeterEngine
 class HeldResults
 {
 public:
-    Pair needleMax{}, peakHold{}, clipPeak{}, valueMax{}, peakMax{}, valueShown{}, peakShown{};
+    Pair needleMax {}, peakHold {}, clipPeak {}, valueMax {}, peakMax {}, valueShown {}, peakShown {};
     int32_t holdNeedleCounter = 0, peakHoldCounter = 0, clipHoldCounter = 0, readoutHoldCounter = 0;
     // The LED and hold-needle followers of both channels (the single view uses lane 0).
     struct Followers
     {
-        Pair value{}, attack{}, release{};
+        Pair value {}, attack {}, release {};
     };
     Followers led, holdNeedle;
 
@@ -41,11 +41,11 @@ public:
                             Restart&& restart) noexcept
     {
         // Hold needle and peak hold, both views. A request restarts both, in timed and infinite hold.
-        const bool needleRestarts = mayRestart && (requests.hold || (!b.vuInf && holdNeedleCounter >= b.vuHold));
-        const bool peakRestarts = mayRestart && (requests.hold || (!b.vuInf && peakHoldCounter >= b.vuHold));
+        const bool needleRestarts = mayRestart && (requests.hold || (! b.vuInf && holdNeedleCounter >= b.vuHold));
+        const bool peakRestarts = mayRestart && (requests.hold || (! b.vuInf && peakHoldCounter >= b.vuHold));
         if (needleRestarts)
         {
-            needleMax = Pair{};
+            needleMax = Pair {};
             restart();
         }
         else
@@ -55,7 +55,7 @@ public:
         peakHold = peakRestarts ? a : larger (a, peakHold);
         if constexpr (mayRestart)
         {
-            if (!b.vuInf)
+            if (! b.vuInf)
             {
                 holdNeedleCounter = needleRestarts ? 0 : holdNeedleCounter + 1;
                 peakHoldCounter = peakRestarts ? 0 : peakHoldCounter + 1;
@@ -66,22 +66,23 @@ public:
         // LED level and hold needle.
         if constexpr (dual)
         {
-            holdNeedle.value = followRarelyRising (holdNeedle.value, magnitude (needleMax),
-                                                   holdNeedle.attack, holdNeedle.release);
+            holdNeedle.value =
+                followRarelyRising (holdNeedle.value, magnitude (needleMax), holdNeedle.attack, holdNeedle.release);
             led.value = followRarelyRising (led.value, a, led.attack, led.release);
         }
         else
         {
             // The single view keeps only lane 0; running both lanes on the same input costs less
             // than taking lane 0 out and putting it back.
-            holdNeedle.value = followRarelyRising (holdNeedle.value, magnitude (larger (swapped (needleMax), needleMax)),
-                                                   holdNeedle.attack, holdNeedle.release);
+            holdNeedle.value =
+                followRarelyRising (holdNeedle.value, magnitude (larger (swapped (needleMax), needleMax)),
+                                    holdNeedle.attack, holdNeedle.release);
             led.value = followRarelyRising (led.value, larger (a, swapped (a)), led.attack, led.release);
         }
 
         // Clip peak. Plain steps of the single view keep the maximum of each lane (see startPlainRun).
-        const bool clipRestarts = mayRestart && (requests.clip || (!b.clipInf && clipHoldCounter >= b.clipHold));
-        if constexpr (dual || !mayRestart)
+        const bool clipRestarts = mayRestart && (requests.clip || (! b.clipInf && clipHoldCounter >= b.clipHold));
+        if constexpr (dual || ! mayRestart)
         {
             clipPeak = clipRestarts ? clip : larger (clip, clipPeak);
         }
@@ -92,7 +93,7 @@ public:
         }
         if constexpr (mayRestart)
         {
-            if (!b.clipInf)
+            if (! b.clipInf)
                 clipHoldCounter = clipRestarts ? 0 : clipHoldCounter + 1;
             requests.clip = false;
         }
@@ -100,7 +101,7 @@ public:
         // Readouts. Timed: the maxima restart and the shown values take them at the next sample.
         // Infinite: the shown values clear at once.
         const bool readoutsRestart =
-            mayRestart && (requests.readouts || (!b.readoutInf && readoutHoldCounter >= b.readoutHold));
+            mayRestart && (requests.readouts || (! b.readoutInf && readoutHoldCounter >= b.readoutHold));
         if (readoutsRestart)
         {
             for (int ch = 0; ch < (dual ? 2 : 1); ++ch)
@@ -127,7 +128,7 @@ public:
         }
         if constexpr (mayRestart)
         {
-            if (!b.readoutInf)
+            if (! b.readoutInf)
                 readoutHoldCounter = readoutsRestart ? 0 : readoutHoldCounter + 1;
             requests.readouts = false;
         }
@@ -135,7 +136,8 @@ public:
 
     // The value readout takes the needle models' levels y. Levels are never NaN; for levels that are
     // never -0 either, taking their maximum once gives what taking each in turn gives.
-    template <bool dual> forcedinline void takeLevels (const BlockSetup& b, Pair y) noexcept
+    template <bool dual>
+    forcedinline void takeLevels (const BlockSetup& b, Pair y) noexcept
     {
         if constexpr (dual)
             valueShown = valueMax = larger (valueMax, y);
@@ -148,12 +150,12 @@ public:
     int32_t plainRun (const BlockSetup& b, const ResetRequests& requests, int32_t remaining) const noexcept
     {
         int32_t run = requests.any() ? 0 : remaining;
-        if (!b.vuInf)
-            run =
-                std::min ({run, std::max (0, b.vuHold - holdNeedleCounter), std::max (0, b.vuHold - peakHoldCounter)});
-        if (!b.clipInf)
+        if (! b.vuInf)
+            run = std::min (
+                { run, std::max (0, b.vuHold - holdNeedleCounter), std::max (0, b.vuHold - peakHoldCounter) });
+        if (! b.clipInf)
             run = std::min (run, std::max (0, b.clipHold - clipHoldCounter));
-        if (!b.readoutInf)
+        if (! b.readoutInf)
             run = std::min (run, std::max (0, b.readoutHold - readoutHoldCounter));
         return run;
     }
@@ -161,9 +163,10 @@ public:
     // Plain steps of the single view take the clip and peak-readout maxima of each lane, and the
     // run's end puts the two lanes together: the maximum of magnitudes (never NaN, never -0) does
     // not depend on the order in which they are taken.
-    template <bool dual> void startPlainRun() noexcept
+    template <bool dual>
+    void startPlainRun() noexcept
     {
-        if constexpr (!dual)
+        if constexpr (! dual)
         {
             clipPeak = both (clipPeak[0]);
             peakMax = both (peakMax[0]);
@@ -171,22 +174,23 @@ public:
     }
 
     // After `run` plain steps: the lanes put together and the counters advanced.
-    template <bool dual> void endPlainRun (const BlockSetup& b, int32_t run) noexcept
+    template <bool dual>
+    void endPlainRun (const BlockSetup& b, int32_t run) noexcept
     {
-        if constexpr (!dual)
+        if constexpr (! dual)
         {
             clipPeak = both (larger (clipPeak[0], clipPeak[1]));
             peakShown = peakMax = both (larger (peakMax[0], peakMax[1]));
         }
 
-        if (!b.vuInf)
+        if (! b.vuInf)
         {
             holdNeedleCounter += run;
             peakHoldCounter += run;
         }
-        if (!b.clipInf)
+        if (! b.clipInf)
             clipHoldCounter += run;
-        if (!b.readoutInf)
+        if (! b.readoutInf)
             readoutHoldCounter += run;
     }
 };

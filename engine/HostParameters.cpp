@@ -16,7 +16,10 @@ juce::String trimText (float valueDb, int maximumLength)
 
 namespace
 {
-juce::NormalisableRange<float> trimRange() { return { trimMinimum, trimMaximum, trimStep, 1.0f, false }; }
+juce::NormalisableRange<float> trimRange()
+{
+    return { trimMinimum, trimMaximum, trimStep, 1.0f, false };
+}
 
 // JUCE limits a host's value to 0..1 before storing it, but lets NaN through (after asserting),
 // and keeps its float parameter's value private. So a trim stores a NaN from a host as 0 dB

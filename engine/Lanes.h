@@ -5,7 +5,7 @@
 #include <cmath>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+    #include <emmintrin.h>
 #endif
 
 // The arithmetic of the meter's ballistics, written once for any lane type: a `double` for one
@@ -17,10 +17,12 @@ namespace MeterEngine
 using Pair = double __attribute__ ((vector_size (16)));
 using PairMask = long long __attribute__ ((vector_size (16)));
 
-template <typename V> constexpr int laneCount = sizeof (V) / sizeof (double);
+template <typename V>
+constexpr int laneCount = sizeof (V) / sizeof (double);
 
 // The lanes from per-channel values: channel 0 alone for a double, both for a Pair.
-template <typename V> forcedinline V lanes (double first, double second) noexcept
+template <typename V>
+forcedinline V lanes (double first, double second) noexcept
 {
     if constexpr (laneCount<V> == 1)
     {
@@ -29,12 +31,13 @@ template <typename V> forcedinline V lanes (double first, double second) noexcep
     }
     else
     {
-        return V{first, second};
+        return V { first, second };
     }
 }
 
 // The lanes back into per-channel values; a double writes channel 0 only.
-template <typename V> forcedinline void scatter (V v, double& first, double& second) noexcept
+template <typename V>
+forcedinline void scatter (V v, double& first, double& second) noexcept
 {
     if constexpr (laneCount<V> == 1)
     {
@@ -48,7 +51,8 @@ template <typename V> forcedinline void scatter (V v, double& first, double& sec
 }
 
 // Sets one lane; a double has lane 0 only.
-template <typename V> forcedinline void setLane (V& v, int lane, double x) noexcept
+template <typename V>
+forcedinline void setLane (V& v, int lane, double x) noexcept
 {
     if constexpr (laneCount<V> == 1)
     {
@@ -83,7 +87,7 @@ forcedinline bool anyLane (PairMask m) noexcept
 // One value in both lanes.
 forcedinline Pair both (double x) noexcept
 {
-    return Pair{x, x};
+    return Pair { x, x };
 }
 
 // The two lanes exchanged.
@@ -92,7 +96,7 @@ forcedinline Pair swapped (Pair x) noexcept
 #if defined(__SSE2__)
     return _mm_shuffle_pd (x, x, 1);
 #else
-    return Pair{x[1], x[0]};
+    return Pair { x[1], x[0] };
 #endif
 }
 
@@ -102,7 +106,7 @@ forcedinline double magnitude (double x) noexcept
 }
 forcedinline Pair magnitude (Pair x) noexcept
 {
-    constexpr PairMask noSign = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    constexpr PairMask noSign = { 0x7fffffffffffffffLL, 0x7fffffffffffffffLL };
     return reinterpret_cast<Pair> (reinterpret_cast<PairMask> (x) & noSign);
 }
 
@@ -115,13 +119,14 @@ forcedinline Pair squareRoot (Pair x) noexcept
 #if defined(__SSE2__)
     return _mm_sqrt_pd (x);
 #else
-    return Pair{std::sqrt (x[0]), std::sqrt (x[1])};
+    return Pair { std::sqrt (x[0]), std::sqrt (x[1]) };
 #endif
 }
 
 // The follower law: the state moves towards the input by the coefficient c,
 // state = (state - input) * c + input. A coefficient of 0 follows at once.
-template <typename V> forcedinline V followWith (V state, V input, V c) noexcept
+template <typename V>
+forcedinline V followWith (V state, V input, V c) noexcept
 {
     return (state - input) * c + input;
 }
@@ -129,7 +134,8 @@ template <typename V> forcedinline V followWith (V state, V input, V c) noexcept
 // One attack/release follower step: the attack coefficient while the input lies above the state,
 // the release coefficient otherwise. Chosen without a branch: the direction changes too often to
 // predict.
-template <typename V> forcedinline V follow (V state, V input, V attack, V release) noexcept
+template <typename V>
+forcedinline V follow (V state, V input, V attack, V release) noexcept
 {
     return followWith (state, input, input > state ? attack : release);
 }

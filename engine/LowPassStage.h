@@ -19,7 +19,8 @@ struct LowPassStage
 
     // One filter step on any lane type (a double, or both channels' stages side by side). The
     // order of the terms is part of the result.
-    template <typename V> static V step (V b0, V b1, V b2, V a1, V a2, V& x1, V& x2, V& y1, V& y2, V x) noexcept
+    template <typename V>
+    static V step (V b0, V b1, V b2, V a1, V a2, V& x1, V& x2, V& y1, V& y2, V x) noexcept
     {
         const V y = b1 * x1 + b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;

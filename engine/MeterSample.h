@@ -14,7 +14,10 @@ struct MeterSample
 {
     double value, magnitude, clipMagnitude;
 
-    explicit MeterSample (double s) noexcept : value (s), magnitude (std::abs (s)), clipMagnitude (magnitude)
+    explicit MeterSample (double s) noexcept
+        : value (s),
+          magnitude (std::abs (s)),
+          clipMagnitude (magnitude)
     {
         if (! (magnitude <= maxMeterMagnitude))
         {

@@ -24,26 +24,28 @@ inline Kind kindOf (const VuNeedleModel& m) noexcept
 {
     switch (m.mode)
     {
-    case 0:
-        return m.vuMode == 0 ? Kind::vuQarn1 : (m.vuMode == 1 ? Kind::vuQarn2 : Kind::vuIdeal);
-    case 1:
-        return Kind::din;
-    case 2:
-        return Kind::rms;
-    default:
-        return Kind::other;
+        case 0: return m.vuMode == 0 ? Kind::vuQarn1 : (m.vuMode == 1 ? Kind::vuQarn2 : Kind::vuIdeal);
+        case 1: return Kind::din;
+        case 2: return Kind::rms;
+        default: return Kind::other;
     }
 }
 
 // A LowPassStage's coefficients and state in lanes: channel 0's stage alone, or both side by side.
-template <typename V> struct LowPassLanes
+template <typename V>
+struct LowPassLanes
 {
     V b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
     LowPassLanes (const LowPassStage& l, const LowPassStage& r) noexcept
-        : b0 (lanes<V> (l.b0, r.b0)), b1 (lanes<V> (l.b1, r.b1)), b2 (lanes<V> (l.b2, r.b2)),
-          a1 (lanes<V> (l.a1, r.a1)), a2 (lanes<V> (l.a2, r.a2)), x1 (lanes<V> (l.state[0].x1, r.state[0].x1)),
-          x2 (lanes<V> (l.state[0].x2, r.state[0].x2)), y1 (lanes<V> (l.state[0].y1, r.state[0].y1)),
+        : b0 (lanes<V> (l.b0, r.b0)),
+          b1 (lanes<V> (l.b1, r.b1)),
+          b2 (lanes<V> (l.b2, r.b2)),
+          a1 (lanes<V> (l.a1, r.a1)),
+          a2 (lanes<V> (l.a2, r.a2)),
+          x1 (lanes<V> (l.state[0].x1, r.state[0].x1)),
+          x2 (lanes<V> (l.state[0].x2, r.state[0].x2)),
+          y1 (lanes<V> (l.state[0].y1, r.state[0].y1)),
           y2 (lanes<V> (l.state[0].y2, r.state[0].y2))
     {
     }
@@ -66,18 +68,26 @@ template <typename V> struct LowPassLanes
 // One needle model's ballistics (Kind) in lanes, loaded from the models, advanced sample by sample
 // with the rectified calibrated input, and stored back. advance() returns the new linear level.
 // With a double only the first model is read and written.
-template <Kind kind, typename V> class NeedleBallistics;
+template <Kind kind, typename V>
+class NeedleBallistics;
 
 // "QARN 1": two filters in parallel, each behind its own follower, mixed by the overshoot.
-template <typename V> class NeedleBallistics<Kind::vuQarn1, V>
+template <typename V>
+class NeedleBallistics<Kind::vuQarn1, V>
 {
 public:
     NeedleBallistics (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
-        : s0 (l.stage0, r.stage0), s1 (l.stage1, r.stage1), f1 (lanes<V> (l.follower1, r.follower1)),
-          f2 (lanes<V> (l.follower2, r.follower2)), ca1 (lanes<V> (l.attackCoeff1, r.attackCoeff1)),
-          cr1 (lanes<V> (l.releaseCoeff1, r.releaseCoeff1)), ca2 (lanes<V> (l.attackCoeff2, r.attackCoeff2)),
-          cr2 (lanes<V> (l.releaseCoeff2, r.releaseCoeff2)), direct (lanes<V> (l.directMix, r.directMix)),
-          over (lanes<V> (l.overshootMix, r.overshootMix)), level (lanes<V> (l.level, r.level))
+        : s0 (l.stage0, r.stage0),
+          s1 (l.stage1, r.stage1),
+          f1 (lanes<V> (l.follower1, r.follower1)),
+          f2 (lanes<V> (l.follower2, r.follower2)),
+          ca1 (lanes<V> (l.attackCoeff1, r.attackCoeff1)),
+          cr1 (lanes<V> (l.releaseCoeff1, r.releaseCoeff1)),
+          ca2 (lanes<V> (l.attackCoeff2, r.attackCoeff2)),
+          cr2 (lanes<V> (l.releaseCoeff2, r.releaseCoeff2)),
+          direct (lanes<V> (l.directMix, r.directMix)),
+          over (lanes<V> (l.overshootMix, r.overshootMix)),
+          level (lanes<V> (l.level, r.level))
     {
     }
 
@@ -104,12 +114,15 @@ public:
 };
 
 // "QARN 2": one filter behind one follower.
-template <typename V> class NeedleBallistics<Kind::vuQarn2, V>
+template <typename V>
+class NeedleBallistics<Kind::vuQarn2, V>
 {
 public:
     NeedleBallistics (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
-        : s0 (l.stage0, r.stage0), f1 (lanes<V> (l.follower1, r.follower1)),
-          ca1 (lanes<V> (l.attackCoeff1, r.attackCoeff1)), cr1 (lanes<V> (l.releaseCoeff1, r.releaseCoeff1)),
+        : s0 (l.stage0, r.stage0),
+          f1 (lanes<V> (l.follower1, r.follower1)),
+          ca1 (lanes<V> (l.attackCoeff1, r.attackCoeff1)),
+          cr1 (lanes<V> (l.releaseCoeff1, r.releaseCoeff1)),
           level (lanes<V> (l.level, r.level))
     {
     }
@@ -128,11 +141,13 @@ public:
 };
 
 // "ideal": the filter alone.
-template <typename V> class NeedleBallistics<Kind::vuIdeal, V>
+template <typename V>
+class NeedleBallistics<Kind::vuIdeal, V>
 {
 public:
     NeedleBallistics (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
-        : s0 (l.stage0, r.stage0), level (lanes<V> (l.level, r.level))
+        : s0 (l.stage0, r.stage0),
+          level (lanes<V> (l.level, r.level))
     {
     }
 
@@ -150,12 +165,15 @@ public:
 
 // DIN: the 200 Hz filter, then the level itself follows with the DIN rise and fall. A peak
 // meter: the filtered input seldom lies above the level, so the predicted step is the fall.
-template <typename V> class NeedleBallistics<Kind::din, V>
+template <typename V>
+class NeedleBallistics<Kind::din, V>
 {
 public:
     NeedleBallistics (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
-        : s2 (l.stage2, r.stage2), ca (lanes<V> (l.dinAttackCoeff, r.dinAttackCoeff)),
-          cr (lanes<V> (l.dinReleaseCoeff, r.dinReleaseCoeff)), level (lanes<V> (l.level, r.level))
+        : s2 (l.stage2, r.stage2),
+          ca (lanes<V> (l.dinAttackCoeff, r.dinAttackCoeff)),
+          cr (lanes<V> (l.dinReleaseCoeff, r.dinReleaseCoeff)),
+          level (lanes<V> (l.level, r.level))
     {
     }
 
@@ -172,7 +190,8 @@ public:
 };
 
 // RMS (its ballistics run before the model) and unknown types: the level is the input.
-template <typename V> class PassThroughBallistics
+template <typename V>
+class PassThroughBallistics
 {
 public:
     PassThroughBallistics (const VuNeedleModel& l, const VuNeedleModel& r) noexcept
@@ -187,13 +206,15 @@ public:
     V level;
 };
 
-template <typename V> class NeedleBallistics<Kind::rms, V> : public PassThroughBallistics<V>
+template <typename V>
+class NeedleBallistics<Kind::rms, V> : public PassThroughBallistics<V>
 {
 public:
     using PassThroughBallistics<V>::PassThroughBallistics;
 };
 
-template <typename V> class NeedleBallistics<Kind::other, V> : public PassThroughBallistics<V>
+template <typename V>
+class NeedleBallistics<Kind::other, V> : public PassThroughBallistics<V>
 {
 public:
     using PassThroughBallistics<V>::PassThroughBallistics;
@@ -201,7 +222,8 @@ public:
 
 // The scale laws are monotonic in this key of the level (the DIN and RMS laws use |level|), so a
 // level whose key lies at or below the one that set a maximum cannot raise it.
-template <Kind kind> forcedinline double lawKey (double level) noexcept
+template <Kind kind>
+forcedinline double lawKey (double level) noexcept
 {
     if constexpr (kind == Kind::vuQarn1 || kind == Kind::vuQarn2 || kind == Kind::vuIdeal)
         return level;
@@ -209,7 +231,8 @@ template <Kind kind> forcedinline double lawKey (double level) noexcept
         return std::abs (level);
 }
 
-template <Kind kind> forcedinline Pair lawKey (Pair level) noexcept
+template <Kind kind>
+forcedinline Pair lawKey (Pair level) noexcept
 {
     if constexpr (kind == Kind::vuQarn1 || kind == Kind::vuQarn2 || kind == Kind::vuIdeal)
         return level;
@@ -220,7 +243,8 @@ template <Kind kind> forcedinline Pair lawKey (Pair level) noexcept
 // The lowest key that could still raise a maximum set at this key. Levels this close below are
 // still put through the law, so that rounding inside it (a few ulps; single precision for DIN)
 // can never hide a new maximum.
-template <Kind kind> forcedinline double gateBelow (double key) noexcept
+template <Kind kind>
+forcedinline double gateBelow (double key) noexcept
 {
     constexpr double singlePrecisionLawMargin = 1.0 / 16384.0;
     constexpr double doublePrecisionLawMargin = 1.0 / 1099511627776.0; // 2^-40

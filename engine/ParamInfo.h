@@ -25,6 +25,6 @@ struct ParamInfo
     float skew = 1.0f;
 
     // The default is kept inside the range.
-    void set (const juce::String& newName, float newDefault, int64_t newKind, float newMinimum,
-              float newMaximum, int32_t newDecimals, const juce::String& newUnit, float newSkew);
+    void set (const juce::String& newName, float newDefault, int64_t newKind, float newMinimum, float newMaximum,
+              int32_t newDecimals, const juce::String& newUnit, float newSkew);
 };

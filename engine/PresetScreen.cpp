@@ -16,7 +16,10 @@ namespace
 class Scanner
 {
 public:
-    explicit Scanner (const char* text) : p (text) {}
+    explicit Scanner (const char* text)
+        : p (text)
+    {
+    }
 
     bool atEnd() const noexcept { return *p == 0; }
     bool startsWith (const char* s) const noexcept { return std::strncmp (p, s, std::strlen (s)) == 0; }
@@ -116,9 +119,10 @@ private:
 
 bool PresetScreen::isKnownName (const char* name, size_t length)
 {
-    static const auto known = [] {
-        std::vector<std::string_view> names { "presetname", "GUIsize",  "InstanceLabel",    "Skin",
-                                              "MeterType",  "DisplayDuo", "DisplaySolo",    "lastpresetnumber",
+    static const auto known = []
+    {
+        std::vector<std::string_view> names { "presetname", "GUIsize",        "InstanceLabel",       "Skin",
+                                              "MeterType",  "DisplayDuo",     "DisplaySolo",         "lastpresetnumber",
                                               "RMSplus3",   "presetcategory", HostParameters::linkId };
         for (const auto* id : HostParameters::trimIds)
             names.emplace_back (id);

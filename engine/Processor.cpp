@@ -44,7 +44,8 @@ Processor::Processor()
     for (size_t i = 0; i < 4; ++i)
     {
         const auto* id = HostParameters::trimIds[i];
-        auto trim = HostParameters::makeTrim (id, HostParameters::sanitiseTrimDefault (defaultsXml.getDoubleAttribute (id)));
+        auto trim =
+            HostParameters::makeTrim (id, HostParameters::sanitiseTrimDefault (defaultsXml.getDoubleAttribute (id)));
         *trims[i] = trim.get();
         addParameter (trim.release());
     }
@@ -134,23 +135,50 @@ void Processor::resetMeterState()
 }
 
 //==============================================================================
-const juce::String Processor::getName() const { return "QARN"; }
+const juce::String Processor::getName() const
+{
+    return "QARN";
+}
 void Processor::releaseResources() {}
-bool Processor::supportsDoublePrecisionProcessing() const { return true; }
-double Processor::getTailLengthSeconds() const { return 0.0; }
-bool Processor::acceptsMidi() const { return false; }
-bool Processor::producesMidi() const { return false; }
+bool Processor::supportsDoublePrecisionProcessing() const
+{
+    return true;
+}
+double Processor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool Processor::acceptsMidi() const
+{
+    return false;
+}
+bool Processor::producesMidi() const
+{
+    return false;
+}
 void Processor::reset() {}
-bool Processor::hasEditor() const { return editorFactory.load (std::memory_order_relaxed) != nullptr; }
-int Processor::getNumPrograms() { return 1; }
-int Processor::getCurrentProgram() { return 0; }
+bool Processor::hasEditor() const
+{
+    return editorFactory.load (std::memory_order_relaxed) != nullptr;
+}
+int Processor::getNumPrograms()
+{
+    return 1;
+}
+int Processor::getCurrentProgram()
+{
+    return 0;
+}
 void Processor::setCurrentProgram (int) {}
-const juce::String Processor::getProgramName (int) { return "Default"; }
+const juce::String Processor::getProgramName (int)
+{
+    return "Default";
+}
 void Processor::changeProgramName (int, const juce::String&) {}
 
 juce::int32 Processor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet&,
-                                                        const juce::AudioChannelSet& mainOutputLayout,
-                                                        bool idForAudioSuite) const
+                                                       const juce::AudioChannelSet& mainOutputLayout,
+                                                       bool idForAudioSuite) const
 {
     const juce::int32 base = idForAudioSuite ? 0x6a796161 : 0x6a636161; // "jyaa" : "jcaa"
     return base + (mainOutputLayout != juce::AudioChannelSet::stereo() ? 1 : 0);
@@ -166,8 +194,8 @@ bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
 void Processor::LinkedTrimRTeller::timerCallback()
 {
     auto& trimR = *processor.trimR;
-    const auto db = processor.linkedTrimRForHost.exchange (std::numeric_limits<float>::quiet_NaN(),
-                                                           std::memory_order_acquire);
+    const auto db =
+        processor.linkedTrimRForHost.exchange (std::numeric_limits<float>::quiet_NaN(), std::memory_order_acquire);
     // Told only while TrimR still holds that value: a change since has told the host itself.
     if (! std::isnan (db) && trimR.get() == db)
         trimR.sendValueChangedMessageToListeners (trimR.convertTo0to1 (db));

@@ -229,7 +229,10 @@ private:
     // On the message thread: tells the host of TrimR's values that the audio block set with Link on.
     struct LinkedTrimRTeller : juce::Timer
     {
-        explicit LinkedTrimRTeller (Processor& p) : processor (p) {}
+        explicit LinkedTrimRTeller (Processor& p)
+            : processor (p)
+        {
+        }
         void timerCallback() override;
         Processor& processor;
     };

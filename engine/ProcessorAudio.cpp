@@ -23,18 +23,23 @@ using namespace MeterEngine;
 namespace
 {
 // A trim or calibration gain, worked out in single precision: e^(dB * ln(10)/20).
-float gainFromDb (float db) noexcept { return std::exp (db * Nepers::perDbF); }
+float gainFromDb (float db) noexcept
+{
+    return std::exp (db * Nepers::perDbF);
+}
 
 // The window of the RMS meter may hold 4 s; rates beyond this do not get a longer store.
 constexpr double maxWindowStoreRate = 768000.0;
 
 constexpr double noGate = -1.0e308;
 
-template <NeedleSource source> constexpr std::integral_constant<NeedleSource, source> sourceConstant {};
+template <NeedleSource source>
+constexpr std::integral_constant<NeedleSource, source> sourceConstant {};
 
 // Calls f with two runtime flags as compile-time constants, so that each combination gets a loop
 // of its own.
-template <typename F> void withConstants (F&& f, bool first, bool second)
+template <typename F>
+void withConstants (F&& f, bool first, bool second)
 {
     using On = std::true_type;
     using Off = std::false_type;
@@ -52,7 +57,10 @@ int32_t holdSamples (float sampleRate, float seconds) noexcept
     return samples < 2.0e9f ? static_cast<int32_t> (samples) : 2000000000;
 }
 
-bool usableRate (double rate) noexcept { return rate > 0.0 && rate <= 1.0e8; }
+bool usableRate (double rate) noexcept
+{
+    return rate > 0.0 && rate <= 1.0e8;
+}
 
 double timeConstantCoefficient (double samples) noexcept
 {
@@ -123,20 +131,23 @@ void store (const HeldResults& h, Processor& p, const BlockSetup& b) noexcept
 // Returns false if a signal is huge or not finite. Once the trim smoothing has settled it is
 // skipped: it cannot move. One loop for each combination, compiled once for each sample type.
 template <typename Sample>
-bool audioChunk (AudioStep<Sample>& audio, const BlockSetup& b, Sample* in0, Sample* in1, int len, Pair* v, Pair* a) noexcept
+bool audioChunk (AudioStep<Sample>& audio, const BlockSetup& b, Sample* in0, Sample* in1, int len, Pair* v,
+                 Pair* a) noexcept
 {
     PairMask inRange = { -1, -1 };
-    auto pass = [&] (auto smoothing, auto untouched, auto source) {
+    auto pass = [&] (auto smoothing, auto untouched, auto source)
+    {
         const Pair limit = both (maxMeterMagnitude);
         for (int i = 0; i < len; ++i)
         {
-            v[i] = audio.template signals<smoothing (), untouched (), source ()> (in0, in1, i);
+            v[i] = audio.template signals<smoothing(), untouched(), source()> (in0, in1, i);
             a[i] = magnitude (v[i]);
             inRange &= a[i] <= limit;
         }
     };
     withConstants (
-        [&] (auto smoothing, auto untouched) {
+        [&] (auto smoothing, auto untouched)
+        {
             switch (b.source)
             {
                 case NeedleSource::left: return pass (smoothing, untouched, sourceConstant<NeedleSource::left>);
@@ -179,8 +190,12 @@ void runReference (Processor& p, const BlockSetup& b, ResetRequests requests, Sa
         const double y0 = model0.level, y1 = b.mono ? y0 : model1.level;
 
         h.template step<dual, true> (
-            b, requests, Pair { m0.magnitude, m1.magnitude }, Pair { m0.clipMagnitude, m1.clipMagnitude }, Pair { y0, y1 },
-            [&] { h.needleMax = larger (Pair { position[0], position[1] }, h.needleMax); }, [] {});
+            b, requests, Pair { m0.magnitude, m1.magnitude }, Pair { m0.clipMagnitude, m1.clipMagnitude },
+            Pair { y0, y1 },
+            [&] {
+                h.needleMax = larger (Pair { position[0], position[1] }, h.needleMax);
+            },
+            [] {});
     }
 
     p.needleModels[0] = model0;
@@ -233,13 +248,14 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
     for (int ch = 0; ch < 2; ++ch)
     {
         const auto& g = p.needleMaxGates[ch];
-        const bool valid = g.forNeedleMax == p.needleMax[ch] && g.lawMode == model0.mode
-                           && g.lawTopOffset == model0.rmsTopOffset;
+        const bool valid =
+            g.forNeedleMax == p.needleMax[ch] && g.lawMode == model0.mode && g.lawTopOffset == model0.rmsTopOffset;
         gate[ch] = valid ? g.level : noGate;
     }
     const int32_t law = model0.mode, top = model0.rmsTopOffset;
     // needleMax takes the position of a level only where the level's key passes the gate.
-    auto raiseLane = [law, top] (Pair& needleMax, Pair& gates, int ch, double level) {
+    auto raiseLane = [law, top] (Pair& needleMax, Pair& gates, int ch, double level)
+    {
         const double key = lawKey<kind> (level);
         if (key > gates[ch])
         {
@@ -247,7 +263,8 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
             gates[ch] = larger (gates[ch], gateBelow<kind> (key));
         }
     };
-    auto raiseGated = [&raiseLane] (Pair& needleMax, Pair& gates, Pair level) {
+    auto raiseGated = [&raiseLane] (Pair& needleMax, Pair& gates, Pair level)
+    {
         if (__builtin_expect (anyLane (lawKey<kind> (level) > gates), 0))
         {
             raiseLane (needleMax, gates, 0, level[0]);
@@ -284,7 +301,8 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
         Pair sums[windowFirst ? chunkSize : 1];
 
         // Needle ballistics from the calibrated signal: with one input channel only needle 0's.
-        auto ballistics = [&cal] (NeedleBallistics<kind, V>& n, Pair input) -> Pair {
+        auto ballistics = [&cal] (NeedleBallistics<kind, V>& n, Pair input) -> Pair
+        {
             if constexpr (mono)
             {
                 const double level = n.advance (std::abs (cal[0] * input[0]));
@@ -300,7 +318,8 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
         // below so that their chains overlap.
         // The caller passes its own copies, so that their state stays in registers.
         // steady: see RmsDetector::steadyFor.
-        auto advance = [&] (NeedleBallistics<kind, V>& n, RmsDetector<Pair>& detector, int j, auto steady) -> Pair {
+        auto advance = [&] (NeedleBallistics<kind, V>& n, RmsDetector<Pair>& detector, int j, auto steady) -> Pair
+        {
             Pair input = v[j];
             if constexpr (windowFirst)
             {
@@ -345,7 +364,8 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
                                        typeChangeSample && (modeChange1 || (mono && modeChange0)) };
                 h.template step<dual, true> (
                     b, requests, a[i], clip[i], y,
-                    [&] {
+                    [&]
+                    {
                         for (int ch = 0; ch < 2; ++ch)
                             if (! skip[ch])
                                 raiseLane (h.needleMax, gate, ch, y[ch]);
@@ -362,7 +382,8 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
             auto n = needles;
             auto detector = rms;
             Pair gates = gate;
-            auto plainStretch = [&] (auto steady) {
+            auto plainStretch = [&] (auto steady)
+            {
                 if constexpr (windowFirst)
                 {
                     // The window takes the stretch's samples and the results run without the
@@ -375,7 +396,8 @@ void runFast (Processor& p, const BlockSetup& setup, ResetRequests requests, Sam
                     {
                         sums[j] = detector.template accumulate<steady()> (v[j], a[j]);
                         most = larger (sums[j], most);
-                        r.template step<dual, false, false> (b, requests, a[j], clip[j], Pair {}, [] {}, [] {});
+                        r.template step<dual, false, false> (
+                            b, requests, a[j], clip[j], Pair {}, [] {}, [] {});
                     }
                     auto probe = n;
                     const Pair highest = ballistics (probe, detector.rmsOf (most));
@@ -546,7 +568,10 @@ void Processor::prepareToPlay (double newSampleRate, int)
     }
 }
 
-void Processor::updateBallistics() { updateBallisticsFor (meterType.load()); }
+void Processor::updateBallistics()
+{
+    updateBallisticsFor (meterType.load());
+}
 
 void Processor::updateBallisticsFor (int32_t type)
 {
@@ -721,10 +746,16 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
     }
     else if (type == meterTypeRMS)
     {
-        struct Compensation { float exponentDb, peakScaleDb; int32_t topOffset; };
-        static constexpr Compensation compensations[] = {
-            { 0.0f, 0.0f, 7 }, { -3.0f, 0.0f, 7 }, { -15.0f, 12.0f, 15 }, { -17.0f, 14.0f, 17 }, { -23.0f, 20.0f, 23 }
+        struct Compensation
+        {
+            float exponentDb, peakScaleDb;
+            int32_t topOffset;
         };
+        static constexpr Compensation compensations[] = { { 0.0f, 0.0f, 7 },
+                                                          { -3.0f, 0.0f, 7 },
+                                                          { -15.0f, 12.0f, 15 },
+                                                          { -17.0f, 14.0f, 17 },
+                                                          { -23.0f, 20.0f, 23 } };
         const auto index = std::clamp (std::lrint (setting (Setting::RmsOffset)), 0L, 4L);
         const auto& c = compensations[index];
         exponentDb = c.exponentDb;
@@ -766,8 +797,8 @@ void Processor::processAudioBlock (juce::AudioBuffer<Sample>& buffer)
         b.source = NeedleSource::left;
     else if (! dual)
         b.source = (forceMono || soloMode == displaySoloMono) ? NeedleSource::mid
-                   : soloMode == displaySoloLR                 ? NeedleSource::leftRight
-                                                               : NeedleSource::midSide;
+                   : soloMode == displaySoloLR                ? NeedleSource::leftRight
+                                                              : NeedleSource::midSide;
     else
         b.source = duo == displayDuoMS ? NeedleSource::midSide : NeedleSource::leftRight;
     b.valueFromFirstModel = soloMode == displaySoloMono || b.mono;

@@ -141,7 +141,8 @@ void Processor::applyLegacyRmsSwitch (const juce::XmlElement& xml)
 {
     // The old "+3 dB" switch wins over RmsOffset.
     if (xml.hasAttribute (StateAttributes::rmsPlus3))
-        settingParams[Setting::RmsOffset]->setPlainValue (xml.getBoolAttribute (StateAttributes::rmsPlus3) ? 1.0f : 0.0f);
+        settingParams[Setting::RmsOffset]->setPlainValue (xml.getBoolAttribute (StateAttributes::rmsPlus3) ? 1.0f
+                                                                                                           : 0.0f);
 }
 
 void Processor::getStateInformation (juce::MemoryBlock& destData)
@@ -162,8 +163,9 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
     for (size_t i = 0; i < 4; ++i)
     {
         const auto& range = trims[i]->getNormalisableRange();
-        xml.setAttribute (HostParameters::trimIds[i],
-                          static_cast<double> (range.convertTo0to1 (range.snapToLegalValue (HostParameters::trimDb (*trims[i])))));
+        xml.setAttribute (
+            HostParameters::trimIds[i],
+            static_cast<double> (range.convertTo0to1 (range.snapToLegalValue (HostParameters::trimDb (*trims[i])))));
     }
     const auto& linkRange = link->getNormalisableRange();
     xml.setAttribute (HostParameters::linkId,

@@ -11,7 +11,10 @@ class RelaxedAtomic
 public:
     static_assert (std::atomic<T>::is_always_lock_free, "shared fields must be lock-free");
 
-    constexpr RelaxedAtomic (T initial = T{}) noexcept : value (initial) {}
+    constexpr RelaxedAtomic (T initial = T {}) noexcept
+        : value (initial)
+    {
+    }
     RelaxedAtomic (const RelaxedAtomic&) = delete;
     RelaxedAtomic& operator= (const RelaxedAtomic&) = delete;
 
@@ -20,7 +23,11 @@ public:
     T exchange (T v) noexcept { return value.exchange (v, std::memory_order_relaxed); }
 
     operator T() const noexcept { return load(); }
-    RelaxedAtomic& operator= (T v) noexcept { store (v); return *this; }
+    RelaxedAtomic& operator= (T v) noexcept
+    {
+        store (v);
+        return *this;
+    }
 
     // For widgets that bind to the field's address.
     std::atomic<T>& raw() noexcept { return value; }

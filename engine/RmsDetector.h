@@ -23,14 +23,20 @@ struct RmsChannelState
 // the RMS value, which the smoother follows; a peak follower follows the signal's magnitude.
 // The two channels' windows are always refilled and advanced together, so they share one
 // position and one fill count.
-template <typename V> class RmsDetector
+template <typename V>
+class RmsDetector
 {
 public:
     RmsDetector (const RmsChannelState& first, const RmsChannelState& second, uint64_t windowLength) noexcept
-        : ch0 (first), ch1 (laneCount<V> == 2 ? second : first), values0 (first.window->data()),
-          values1 (ch1.window->data()), capacity (static_cast<size_t> (first.window->capacity())),
-          writePos (first.window->writePos), written (first.window->writtenSinceRefill),
-          length (first.window->usableLength (windowLength)), resumCount (first.window->resum.count),
+        : ch0 (first),
+          ch1 (laneCount<V> == 2 ? second : first),
+          values0 (first.window->data()),
+          values1 (ch1.window->data()),
+          capacity (static_cast<size_t> (first.window->capacity())),
+          writePos (first.window->writePos),
+          written (first.window->writtenSinceRefill),
+          length (first.window->usableLength (windowLength)),
+          resumCount (first.window->resum.count),
           resumSum (lanes<V> (ch0.window->resum.sum, ch1.window->resum.sum)),
           lengthAsDouble (lanes<V> (static_cast<double> (length), static_cast<double> (length))),
           sum (lanes<V> (*ch0.runningSum, *ch1.runningSum)),
@@ -41,9 +47,9 @@ public:
           peakAttack (lanes<V> (ch0.peak->attackCoeff, ch1.peak->attackCoeff)),
           peakRelease (lanes<V> (ch0.peak->releaseCoeff, ch1.peak->releaseCoeff))
     {
-        jassert (ch0.window->writePos == ch1.window->writePos &&
-                 ch0.window->writtenSinceRefill == ch1.window->writtenSinceRefill &&
-                 ch0.window->resum.count == ch1.window->resum.count);
+        jassert (ch0.window->writePos == ch1.window->writePos
+                 && ch0.window->writtenSinceRefill == ch1.window->writtenSinceRefill
+                 && ch0.window->resum.count == ch1.window->resum.count);
         if (length > 0)
         {
             const auto back = static_cast<size_t> (length);
@@ -52,7 +58,8 @@ public:
     }
 
     // One sample: s the needle signal, m its magnitude. Returns the smoothed RMS value.
-    template <bool steady = false> forcedinline V run (V s, V m) noexcept
+    template <bool steady = false>
+    forcedinline V run (V s, V m) noexcept
     {
         return smooth (rmsOf (accumulate<steady> (s, m)));
     }
@@ -68,14 +75,15 @@ public:
 
     // The window part of a sample (and the peak follower): the square goes in, and the sum of the
     // last `length` squares comes out.
-    template <bool steady = false> forcedinline V accumulate (V s, V m) noexcept
+    template <bool steady = false>
+    forcedinline V accumulate (V s, V m) noexcept
     {
         if (steady || length > 0)
         {
             const V q = s * s;
             // The square appended `length` samples ago leaves the sum; before the window has
             // filled since the last refill, that is a 0.
-            V old{};
+            V old {};
             if (steady || written >= length)
                 old = lanes<V> (values0[readPos], values1[readPos]);
             else
@@ -83,9 +91,9 @@ public:
             scatter (q, values0[writePos], values1[writePos]);
             ++writePos;
             ++readPos;
-            if (!steady && writePos == capacity)
+            if (! steady && writePos == capacity)
                 writePos = 0;
-            if (!steady && readPos == capacity)
+            if (! steady && readPos == capacity)
                 readPos = 0;
             sum = q + sum - old;
 
@@ -93,10 +101,10 @@ public:
             // the rounding residue after it has left. So the squares are also summed afresh; after
             // every `length` of them that fresh sum is exactly the window's and replaces it.
             resumSum = resumSum + q;
-            if (++resumCount >= length && !steady)
+            if (++resumCount >= length && ! steady)
             {
                 sum = resumSum;
-                resumSum = V{};
+                resumSum = V {};
                 resumCount = 0;
             }
         }
@@ -108,9 +116,9 @@ public:
     forcedinline V rmsOf (V windowSum) const noexcept
     {
         if (length == 0)
-            return V{};
+            return V {};
         const V meanSquare = windowSum / lengthAsDouble;
-        return squareRoot (meanSquare > 0.0 ? meanSquare : V{});
+        return squareRoot (meanSquare > 0.0 ? meanSquare : V {});
     }
 
     // The smoother's step.
@@ -145,7 +153,7 @@ private:
         {
             c.window->writePos = writePos;
             c.window->writtenSinceRefill = written;
-            c.window->resum = {laneOf (resumSum, lane), resumCount};
+            c.window->resum = { laneOf (resumSum, lane), resumCount };
         }
         *c.runningSum = laneOf (sum, lane);
         c.smoother->value = laneOf (smoothed, lane);

@@ -191,7 +191,8 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
 
 juce::String cleanText (const juce::String& text)
 {
-    auto isScalarValue = [] (juce::juce_wchar c) {
+    auto isScalarValue = [] (juce::juce_wchar c)
+    {
         const auto u = static_cast<juce::uint32> (c);
         return u != 0 && u <= 0x10ffff && (u < 0xd800 || u > 0xdfff);
     };
@@ -224,7 +225,9 @@ bool writeDocument (const juce::XmlElement& element, const juce::File& file, boo
     // A file the user has kept private (0600, say) must not come back readable by everyone:
     // the new file gets no permission the old one lacked.
     const auto path = file.getFullPathName();
-    struct stat old {};
+    struct stat old
+    {
+    };
     const bool replacing = ::stat (path.toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode);
 
     juce::TemporaryFile temporary (file);
@@ -238,7 +241,9 @@ bool writeDocument (const juce::XmlElement& element, const juce::File& file, boo
         if (replacing)
         {
             const auto temporaryPath = temporary.getFile().getFullPathName();
-            struct stat created {};
+            struct stat created
+            {
+            };
             if (::stat (temporaryPath.toRawUTF8(), &created) != 0)
                 return false;
             const auto mode = static_cast<mode_t> (created.st_mode & old.st_mode & 0777);

@@ -15,8 +15,8 @@
 // attributes, no DTD and small numbers, so a text outside those bounds is treated as unparsable.
 namespace SafeXml
 {
-constexpr int maxElements = 32;      // opening tags in the whole text
-constexpr int maxAttributes = 1024;  // '=' that may start a value (a quote follows) in the whole text
+constexpr int maxElements = 32;     // opening tags in the whole text
+constexpr int maxAttributes = 1024; // '=' that may start a value (a quote follows) in the whole text
 constexpr juce::int64 maxFileBytes = 1 << 20;
 constexpr int maxExponentDigits = 3; // no double needs more (1e308)
 

@@ -21,7 +21,8 @@ const std::array<juce::Colour, 8> skinPalette {
     juce::Colour (0xff0c0c06), juce::Colour (0xffeee2c1), juce::Colour (0xffd4c89d), juce::Colour (0xffe2e7e8),
 };
 
-const std::array<juce::Colour, 8> skinPaletteDark = [] {
+const std::array<juce::Colour, 8> skinPaletteDark = []
+{
     auto dark = skinPalette;
     dark[2] = skinPalette[2].darker (8.0f);
     return dark;

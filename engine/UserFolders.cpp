@@ -57,7 +57,16 @@ juce::String userProductFolder()
     return folder.getFullPathName() + juce::File::getSeparatorString();
 }
 
-juce::File defaultXmlFile() { return childOf (productFolder(), "default.xml"); }
-juce::File settingsXmlFile() { return childOf (productFolder(), "settings.xml"); }
-juce::File userPresetFolder() { return childOf (productFolder(), "UserPresets"); }
+juce::File defaultXmlFile()
+{
+    return childOf (productFolder(), "default.xml");
+}
+juce::File settingsXmlFile()
+{
+    return childOf (productFolder(), "settings.xml");
+}
+juce::File userPresetFolder()
+{
+    return childOf (productFolder(), "UserPresets");
+}
 } // namespace UserFolders

@@ -15,10 +15,16 @@ double onePercentCoefficient (double timeMs, double sampleRate) noexcept
 }
 
 // Constants of the "QARN 1" fit, kept as the single-precision values they were fitted in.
-constexpr double f32 (float v) noexcept { return static_cast<double> (v); }
+constexpr double f32 (float v) noexcept
+{
+    return static_cast<double> (v);
+}
 
 // The VU filter's corner and damping for the one-filter variants.
-double variantQ (double overshootNorm) noexcept { return overshootNorm * 0.9 * 0.333333 + 0.6; }
+double variantQ (double overshootNorm) noexcept
+{
+    return overshootNorm * 0.9 * 0.333333 + 0.6;
+}
 } // namespace
 
 void VuNeedleModel::configure (int meterType, double riseMs, double fallMs, double sampleRate, double overshoot,

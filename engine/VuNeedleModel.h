@@ -15,7 +15,8 @@ class VuNeedleModel
 public:
     VuNeedleModel() = default;
 
-    void configure (int meterType, double riseMs, double fallMs, double sampleRate, double overshoot, int newVuMode) noexcept;
+    void configure (int meterType, double riseMs, double fallMs, double sampleRate, double overshoot,
+                    int newVuMode) noexcept;
 
     // Clears the level, the followers and all three stages (coefficients included); the needle
     // then rests until configure() designs the stages again.

@@ -45,13 +45,17 @@ bool QuitSignals::install (std::function<void()> onQuit)
 
     quitCallback = std::move (onQuit);
 
-    juce::LinuxEventLoop::registerFdCallback (pipeFds[0], [] (int fd) {
-        drainPipe (fd);
-        if (quitCallback)
-            quitCallback();
-    });
+    juce::LinuxEventLoop::registerFdCallback (pipeFds[0],
+                                              [] (int fd)
+                                              {
+                                                  drainPipe (fd);
+                                                  if (quitCallback)
+                                                      quitCallback();
+                                              });
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = handleQuitSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -17,7 +17,10 @@ namespace
 // A few keys of a few kilobytes each are all the file ever holds.
 constexpr int maxSettingsElements = 256;
 
-std::filesystem::path pathOf (const juce::File& file) { return std::filesystem::path (file.getFullPathName().toStdString()); }
+std::filesystem::path pathOf (const juce::File& file)
+{
+    return std::filesystem::path (file.getFullPathName().toStdString());
+}
 
 bool existsOrDangles (const juce::File& file)
 {
@@ -41,7 +44,8 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     // reader above, so it would see other values than those checked here.
     juce::MemoryBlock bytes;
     if (! settingsFile.loadFileAsData (bytes)
-        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), static_cast<int> (bytes.getSize())))
+        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()),
+                                                    static_cast<int> (bytes.getSize())))
         return Problem::document;
     const auto xml = SafeXml::parse (text, maxSettingsElements);
     if (xml == nullptr || xml->getTagName() != "PROPERTIES")
@@ -112,8 +116,9 @@ SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsF
     if (problem == Problem::none)
         return Outcome::readable;
 
-    const auto what = settingsFile.getFullPathName()
-                      + (problem == Problem::value ? " cannot be read (bad value of \"" + key + "\")" : " cannot be read");
+    const auto what =
+        settingsFile.getFullPathName()
+        + (problem == Problem::value ? " cannot be read (bad value of \"" + key + "\")" : " cannot be read");
 
     std::error_code error;
     for (int generation = 1; generation <= maxGenerations; ++generation)

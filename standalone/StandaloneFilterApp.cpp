@@ -52,14 +52,9 @@ bool StandaloneFilterApp::moreThanOneInstanceAllowed()
 
 StandaloneFilterWindowOrvandell* StandaloneFilterApp::createWindow()
 {
-    return new StandaloneFilterWindowOrvandell (getApplicationName(),
-                                                LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
-                                                appProperties.getUserSettings(),
-                                                false,
-                                                {},
-                                                nullptr,
-                                                {},
-                                                false);
+    return new StandaloneFilterWindowOrvandell (
+        getApplicationName(), LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
+        appProperties.getUserSettings(), false, {}, nullptr, {}, false);
 }
 
 void StandaloneFilterApp::initialise (const String&)
@@ -74,10 +69,12 @@ void StandaloneFilterApp::initialise (const String&)
     }
 
     // Replaces JUCE's SIGINT handler, which would quit without storing the state.
-    qarn::QuitSignals::install ([] {
-        if (auto* app = JUCEApplicationBase::getInstance())
-            app->systemRequestedQuit();
-    });
+    qarn::QuitSignals::install (
+        []
+        {
+            if (auto* app = JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
 
     guardSettingsFile();
 
@@ -138,10 +135,12 @@ void StandaloneFilterApp::systemRequestedQuit()
     {
         // Close the dialogs and menus first; try again once they are gone.
         ModalComponentManager::getInstance()->cancelAllModalComponents();
-        Timer::callAfterDelay (100, [] {
-            if (auto* app = JUCEApplicationBase::getInstance())
-                app->systemRequestedQuit();
-        });
+        Timer::callAfterDelay (100,
+                               []
+                               {
+                                   if (auto* app = JUCEApplicationBase::getInstance())
+                                       app->systemRequestedQuit();
+                               });
     }
     else
     {

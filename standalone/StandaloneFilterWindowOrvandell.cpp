@@ -15,17 +15,12 @@ const char* const stateFilePattern = "*.qarnstate";
 } // namespace
 
 StandaloneFilterWindowOrvandell::StandaloneFilterWindowOrvandell (
-    const String& title,
-    Colour backgroundColour,
-    PropertySet* settingsToUse,
-    bool takeOwnershipOfSettings,
-    const String& preferredDefaultDeviceName,
-    const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions,
-    const Array<PluginInOuts>& constrainToConfiguration,
-    bool autoOpenMidiDevices,
-    std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes,
-    bool addToDesktop)
-    : DocumentWindow (title, backgroundColour, DocumentWindow::minimiseButton | DocumentWindow::closeButton, addToDesktop),
+    const String& title, Colour backgroundColour, PropertySet* settingsToUse, bool takeOwnershipOfSettings,
+    const String& preferredDefaultDeviceName, const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions,
+    const Array<PluginInOuts>& constrainToConfiguration, bool autoOpenMidiDevices,
+    std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes, bool addToDesktop)
+    : DocumentWindow (title, backgroundColour, DocumentWindow::minimiseButton | DocumentWindow::closeButton,
+                      addToDesktop),
       optionsButton ("Options")
 {
     setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::closeButton, false);
@@ -34,10 +29,9 @@ StandaloneFilterWindowOrvandell::StandaloneFilterWindowOrvandell (
     optionsButton.addListener (this);
     optionsButton.setTriggeredOnMouseDown (true);
 
-    pluginHolder = std::make_unique<StandalonePluginHolder> (settingsToUse, takeOwnershipOfSettings,
-                                                             preferredDefaultDeviceName, preferredSetupOptions,
-                                                             constrainToConfiguration, autoOpenMidiDevices,
-                                                             std::move (deviceTypes));
+    pluginHolder = std::make_unique<StandalonePluginHolder> (
+        settingsToUse, takeOwnershipOfSettings, preferredDefaultDeviceName, preferredSetupOptions,
+        constrainToConfiguration, autoOpenMidiDevices, std::move (deviceTypes));
 
     setContentOwned (new MainContentComponent (*this), true);
 
@@ -79,9 +73,10 @@ void StandaloneFilterWindowOrvandell::placeWindow()
         const Rectangle<int> saved (stored.topLeft->x, stored.topLeft->y, getWidth(), getHeight());
         const auto titleBar = saved.withHeight (jmax (1, getTitleBarHeight()));
         const auto& displays = Desktop::getInstance().getDisplays().displays;
-        const auto visible = displays.isEmpty()
-                             || std::any_of (displays.begin(), displays.end(),
-                                             [&] (const Displays::Display& d) { return d.totalArea.intersects (titleBar); });
+        const auto visible =
+            displays.isEmpty()
+            || std::any_of (displays.begin(), displays.end(),
+                            [&] (const Displays::Display& d) { return d.totalArea.intersects (titleBar); });
 
         if (visible)
             setBoundsConstrained (saved);
@@ -93,7 +88,8 @@ void StandaloneFilterWindowOrvandell::placeWindow()
     setAlwaysOnTop (alwaysOnTop);
 }
 
-StandaloneFilterWindowOrvandell::StoredPlacement StandaloneFilterWindowOrvandell::readPlacement (const PropertySet& settings)
+StandaloneFilterWindowOrvandell::StoredPlacement
+    StandaloneFilterWindowOrvandell::readPlacement (const PropertySet& settings)
 {
     using namespace qarn::SettingsValues;
     StoredPlacement stored;
@@ -180,37 +176,37 @@ void StandaloneFilterWindowOrvandell::resetToDefaultState()
 //==============================================================================
 void StandaloneFilterWindowOrvandell::chooseStateFile (bool forSaving)
 {
-    stateFileChooser = std::make_unique<FileChooser> (forSaving ? TRANS ("Save current state")
-                                                                : TRANS ("Load a saved state"),
-                                                      File::getSpecialLocation (File::userHomeDirectory),
-                                                      stateFilePattern);
+    stateFileChooser =
+        std::make_unique<FileChooser> (forSaving ? TRANS ("Save current state") : TRANS ("Load a saved state"),
+                                       File::getSpecialLocation (File::userHomeDirectory), stateFilePattern);
 
     const auto chooserFlags = forSaving ? FileBrowserComponent::saveMode | FileBrowserComponent::canSelectFiles
-                                       | FileBrowserComponent::warnAboutOverwriting
-                                 : FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles;
+                                              | FileBrowserComponent::warnAboutOverwriting
+                                        : FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles;
 
     SafePointer<StandaloneFilterWindowOrvandell> safeThis (this);
-    stateFileChooser->launchAsync (chooserFlags, [safeThis, forSaving] (const FileChooser& chooser) {
-        if (safeThis == nullptr)
-            return;
+    stateFileChooser->launchAsync (
+        chooserFlags,
+        [safeThis, forSaving] (const FileChooser& chooser)
+        {
+            if (safeThis == nullptr)
+                return;
 
-        auto file = chooser.getResult();
-        if (file == File())
-            return;
+            auto file = chooser.getResult();
+            if (file == File())
+                return;
 
-        // A name without an extension gets ours, so the load dialog lists it.
-        if (forSaving && file.getFileExtension().isEmpty())
-            file = file.withFileExtension (stateFileExtension);
+            // A name without an extension gets ours, so the load dialog lists it.
+            if (forSaving && file.getFileExtension().isEmpty())
+                file = file.withFileExtension (stateFileExtension);
 
-        const auto ok = forSaving ? safeThis->saveStateToFile (file) : safeThis->loadStateFromFile (file);
-        if (! ok)
-            AlertWindow::showMessageBoxAsync (MessageBoxIconType::WarningIcon,
-                                              safeThis->getName(),
-                                              forSaving ? TRANS ("The state could not be saved to") + "\n"
-                                                              + file.getFullPathName()
-                                                        : file.getFullPathName() + "\n"
-                                                              + TRANS ("is not a saved state; nothing was changed."));
-    });
+            const auto ok = forSaving ? safeThis->saveStateToFile (file) : safeThis->loadStateFromFile (file);
+            if (! ok)
+                AlertWindow::showMessageBoxAsync (
+                    MessageBoxIconType::WarningIcon, safeThis->getName(),
+                    forSaving ? TRANS ("The state could not be saved to") + "\n" + file.getFullPathName()
+                              : file.getFullPathName() + "\n" + TRANS ("is not a saved state; nothing was changed."));
+        });
 }
 
 bool StandaloneFilterWindowOrvandell::saveStateToFile (const File& file)
@@ -262,7 +258,8 @@ bool StandaloneFilterWindowOrvandell::loadStateFromFile (const File& file)
 }
 
 //==============================================================================
-StandaloneFilterWindowOrvandell::MainContentComponent::MainContentComponent (StandaloneFilterWindowOrvandell& filterWindow)
+StandaloneFilterWindowOrvandell::MainContentComponent::MainContentComponent (
+    StandaloneFilterWindowOrvandell& filterWindow)
     : owner (filterWindow),
       notificationArea (this)
 {
@@ -365,7 +362,8 @@ void StandaloneFilterWindowOrvandell::MainContentComponent::componentMovedOrResi
 }
 
 //==============================================================================
-StandaloneFilterWindowOrvandell::MainContentComponent::NotificationArea::NotificationArea (Button::Listener* settingsButtonListener)
+StandaloneFilterWindowOrvandell::MainContentComponent::NotificationArea::NotificationArea (
+    Button::Listener* settingsButtonListener)
     : notification ("notification", "Audio input is muted to avoid feedback loop"),
       settingsButton ("Settings...")
 {

@@ -10,8 +10,7 @@ namespace juce
 {
 // The stand-alone program's one top-level window: the editor, the "Options" menu in the title
 // bar and, while the input is muted, a notification bar above the editor. Owns the holder.
-class StandaloneFilterWindowOrvandell : public DocumentWindow,
-                                        private Button::Listener
+class StandaloneFilterWindowOrvandell : public DocumentWindow, private Button::Listener
 {
 public:
     using PluginInOuts = StandalonePluginHolder::PluginInOuts;
@@ -28,11 +27,8 @@ public:
         alwaysOnTopItem = 5
     };
 
-    StandaloneFilterWindowOrvandell (const String& title,
-                                     Colour backgroundColour,
-                                     PropertySet* settingsToUse,
-                                     bool takeOwnershipOfSettings,
-                                     const String& preferredDefaultDeviceName = String(),
+    StandaloneFilterWindowOrvandell (const String& title, Colour backgroundColour, PropertySet* settingsToUse,
+                                     bool takeOwnershipOfSettings, const String& preferredDefaultDeviceName = String(),
                                      const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions = nullptr,
                                      const Array<PluginInOuts>& constrainToConfiguration = {},
                                      bool autoOpenMidiDevices = false,

@@ -13,8 +13,8 @@ const char* const StandalonePluginHolder::noDeviceMessage =
 
 namespace
 {
-constexpr int watchIntervalMs = 100;  // looking for a device that stopped by itself
-constexpr int restIntervalMs = 30;    // feeding silence while it is gone
+constexpr int watchIntervalMs = 100; // looking for a device that stopped by itself
+constexpr int restIntervalMs = 30;   // feeding silence while it is gone
 constexpr double reopenIntervalMs = 2000.0;
 
 // Where each of `wanted` channels of a device that offers `offered` takes its audio from: the
@@ -47,7 +47,9 @@ class StandalonePluginHolder::OpenedDeviceView : public AudioIODevice
 {
 public:
     OpenedDeviceView (const AudioIODevice& device, double rate, int blockSize, int ins, int outs)
-        : AudioIODevice (device.getName(), device.getTypeName()), sampleRate (rate), bufferSize (blockSize)
+        : AudioIODevice (device.getName(), device.getTypeName()),
+          sampleRate (rate),
+          bufferSize (blockSize)
     {
         inputs.setRange (0, ins, true);
         outputs.setRange (0, outs, true);
@@ -80,12 +82,10 @@ private:
     BigInteger inputs, outputs;
 };
 
-StandalonePluginHolder::StandalonePluginHolder (PropertySet* settingsToUse,
-                                                bool takeOwnershipOfSettings,
+StandalonePluginHolder::StandalonePluginHolder (PropertySet* settingsToUse, bool takeOwnershipOfSettings,
                                                 const String& preferredDefaultDeviceName,
                                                 const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions,
-                                                const Array<PluginInOuts>& channels,
-                                                bool shouldAutoOpenMidiDevices,
+                                                const Array<PluginInOuts>& channels, bool shouldAutoOpenMidiDevices,
                                                 std::vector<std::unique_ptr<AudioIODeviceType>> deviceTypes)
     : settings (settingsToUse, takeOwnershipOfSettings),
       channelConfiguration (channels),
@@ -103,8 +103,9 @@ StandalonePluginHolder::StandalonePluginHolder (PropertySet* settingsToUse,
 
     createPlugin();
 
-    const auto inChannels = channelConfiguration.isEmpty() ? getNumInputChannels()
-                                                           : static_cast<int> (channelConfiguration.getReference (0).numIns);
+    const auto inChannels = channelConfiguration.isEmpty()
+                                ? getNumInputChannels()
+                                : static_cast<int> (channelConfiguration.getReference (0).numIns);
     init (inChannels > 0, preferredDefaultDeviceName);
 }
 
@@ -209,8 +210,7 @@ void StandalonePluginHolder::savePluginState()
     }
 }
 
-void StandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput,
-                                                     const String& preferredDefaultDeviceName,
+void StandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput, const String& preferredDefaultDeviceName,
                                                      const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions)
 {
     std::unique_ptr<XmlElement> savedState;
@@ -236,12 +236,8 @@ void StandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput,
     outputsWanted = jmax (0, totalOutChannels);
 
     // The error text is not shown: without a device the program runs silent.
-    deviceManager.initialise (enableAudioInput ? totalInChannels : 0,
-                              totalOutChannels,
-                              savedState.get(),
-                              true,
-                              preferredDefaultDeviceName,
-                              preferredSetupOptions);
+    deviceManager.initialise (enableAudioInput ? totalInChannels : 0, totalOutChannels, savedState.get(), true,
+                              preferredDefaultDeviceName, preferredSetupOptions);
 }
 
 //==============================================================================
@@ -281,10 +277,8 @@ void StandalonePluginHolder::showAudioSettingsDialog()
 
 //==============================================================================
 void StandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
-                                                               int numInputChannels,
-                                                               float* const* outputChannelData,
-                                                               int numOutputChannels,
-                                                               int numSamples,
+                                                               int numInputChannels, float* const* outputChannelData,
+                                                               int numOutputChannels, int numSamples,
                                                                const AudioIODeviceCallbackContext& context)
 {
     // Device outputs that none of the player's channels take (a port connected beyond them).
@@ -299,8 +293,8 @@ void StandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* cons
 
     if (! fillPlayerChannels (inputChannelData, numInputChannels, outputChannelData, numOutputChannels, 0, muted))
     {
-        player.audioDeviceIOCallbackWithContext (playerInputs.data(), numIns, playerOutputs.data(), numOuts,
-                                                 numSamples, context);
+        player.audioDeviceIOCallbackWithContext (playerInputs.data(), numIns, playerOutputs.data(), numOuts, numSamples,
+                                                 context);
         return;
     }
 
@@ -326,8 +320,8 @@ void StandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* cons
 }
 
 bool StandalonePluginHolder::fillPlayerChannels (const float* const* inputChannelData, int numInputChannels,
-                                                 float* const* outputChannelData, int numOutputChannels,
-                                                 int start, bool muted)
+                                                 float* const* outputChannelData, int numOutputChannels, int start,
+                                                 bool muted)
 {
     auto ownBuffers = false;
 
@@ -354,7 +348,8 @@ void StandalonePluginHolder::audioDeviceAboutToStart (AudioIODevice* device)
 {
     const auto bufferSize = device->getCurrentBufferSizeSamples();
     inputPlaces = channelPlaces (device->getActiveInputChannels(), device->getInputChannelNames().size(), inputsWanted);
-    outputPlaces = channelPlaces (device->getActiveOutputChannels(), device->getOutputChannelNames().size(), outputsWanted);
+    outputPlaces =
+        channelPlaces (device->getActiveOutputChannels(), device->getOutputChannelNames().size(), outputsWanted);
 
     const auto inputs = static_cast<int> (inputPlaces.size());
     const auto outputs = static_cast<int> (outputPlaces.size());
@@ -370,8 +365,8 @@ void StandalonePluginHolder::audioDeviceAboutToStart (AudioIODevice* device)
     playerInputs.assign (static_cast<size_t> (inputs), nullptr);
     playerOutputs.assign (static_cast<size_t> (outputs), nullptr);
 
-    openedDevice = std::make_unique<OpenedDeviceView> (*device, device->getCurrentSampleRate(), bufferSize,
-                                                       inputs, outputs);
+    openedDevice =
+        std::make_unique<OpenedDeviceView> (*device, device->getCurrentSampleRate(), bufferSize, inputs, outputs);
     deviceStopped = false;
 
     player.audioDeviceAboutToStart (openedDevice.get());
@@ -521,16 +516,11 @@ void StandalonePluginHolder::valueChanged (Value& value)
 
 //==============================================================================
 StandalonePluginHolder::SettingsComponent::SettingsComponent (StandalonePluginHolder& pluginHolder,
-                                                             AudioDeviceManager& manager,
-                                                             int maxAudioInputChannels,
-                                                             int maxAudioOutputChannels)
+                                                              AudioDeviceManager& manager, int maxAudioInputChannels,
+                                                              int maxAudioOutputChannels)
     : owner (pluginHolder),
-      deviceSelector (manager,
-                      0, maxAudioInputChannels,
-                      0, maxAudioOutputChannels,
-                      true,
-                      (pluginHolder.processor != nullptr && pluginHolder.processor->producesMidi()),
-                      true, false),
+      deviceSelector (manager, 0, maxAudioInputChannels, 0, maxAudioOutputChannels, true,
+                      (pluginHolder.processor != nullptr && pluginHolder.processor->producesMidi()), true, false),
       shouldMuteLabel ("Feedback Loop:", "Feedback Loop:"),
       shouldMuteButton ("Mute audio input")
 {
@@ -562,8 +552,8 @@ void StandalonePluginHolder::SettingsComponent::resized()
     {
         const auto itemHeight = deviceSelector.getItemHeight();
         const auto width = r.getWidth();
-        shouldMuteButton.setBounds (static_cast<int> (width * 0.35), itemHeight / 2,
-                                    static_cast<int> (width * 0.6), itemHeight);
+        shouldMuteButton.setBounds (static_cast<int> (width * 0.35), itemHeight / 2, static_cast<int> (width * 0.6),
+                                    itemHeight);
         r.removeFromTop (itemHeight);
         r.removeFromTop (itemHeight / 2);
     }

@@ -15,9 +15,7 @@ namespace juce
 // The stand-alone host: owns the processor, the audio device manager and the player, routes
 // the device's audio through the player into the processor, mutes the device input while the
 // feedback guard is on, and keeps the device setup and processor state in the settings file.
-class StandalonePluginHolder : private AudioIODeviceCallback,
-                               private Timer,
-                               private Value::Listener
+class StandalonePluginHolder : private AudioIODeviceCallback, private Timer, private Value::Listener
 {
 public:
     struct PluginInOuts
@@ -27,8 +25,7 @@ public:
 
     // `deviceTypes`, when not empty, replaces the system's device types (ALSA, JACK); tests
     // pass a fake one here.
-    StandalonePluginHolder (PropertySet* settingsToUse,
-                            bool takeOwnershipOfSettings = true,
+    StandalonePluginHolder (PropertySet* settingsToUse, bool takeOwnershipOfSettings = true,
                             const String& preferredDefaultDeviceName = String(),
                             const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions = nullptr,
                             const Array<PluginInOuts>& channels = Array<PluginInOuts>(),
@@ -46,8 +43,7 @@ public:
     // Stores the processor's state chunk under "filterState".
     void savePluginState();
 
-    void reloadAudioDeviceState (bool enableAudioInput,
-                                 const String& preferredDefaultDeviceName,
+    void reloadAudioDeviceState (bool enableAudioInput, const String& preferredDefaultDeviceName,
                                  const AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions);
 
     void showAudioSettingsDialog();
@@ -91,9 +87,7 @@ public:
     class SettingsComponent : public Component
     {
     public:
-        SettingsComponent (StandalonePluginHolder& pluginHolder,
-                           AudioDeviceManager& manager,
-                           int maxAudioInputChannels,
+        SettingsComponent (StandalonePluginHolder& pluginHolder, AudioDeviceManager& manager, int maxAudioInputChannels,
                            int maxAudioOutputChannels);
 
         void paint (Graphics& g) override;
@@ -114,11 +108,8 @@ public:
 private:
     void init (bool enableAudioInput, const String& preferredDefaultDeviceName);
 
-    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
-                                           int numInputChannels,
-                                           float* const* outputChannelData,
-                                           int numOutputChannels,
-                                           int numSamples,
+    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
+                                           float* const* outputChannelData, int numOutputChannels, int numSamples,
                                            const AudioIODeviceCallbackContext& context) override;
     void audioDeviceAboutToStart (AudioIODevice* device) override;
     void audioDeviceStopped() override;

@@ -71,7 +71,10 @@ private:
 class ScopedStderrCapture
 {
 public:
-    ScopedStderrCapture() : old (std::cerr.rdbuf (buffer.rdbuf())) {}
+    ScopedStderrCapture()
+        : old (std::cerr.rdbuf (buffer.rdbuf()))
+    {
+    }
     ~ScopedStderrCapture() { std::cerr.rdbuf (old); }
     ScopedStderrCapture (const ScopedStderrCapture&) = delete;
     ScopedStderrCapture& operator= (const ScopedStderrCapture&) = delete;

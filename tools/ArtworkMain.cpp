@@ -15,7 +15,8 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
 
-    auto folderAfter = [&args] (const juce::String& flag, const juce::File& fallback) {
+    auto folderAfter = [&args] (const juce::String& flag, const juce::File& fallback)
+    {
         const auto i = args.indexOf (flag);
         return i >= 0 && i + 1 < args.size() ? juce::File::getCurrentWorkingDirectory().getChildFile (args[i + 1])
                                              : fallback;

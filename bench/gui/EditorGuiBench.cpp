@@ -63,7 +63,12 @@ double threadCpuSeconds()
 class Feeder : public juce::Thread
 {
 public:
-    Feeder (Processor& p, bool moving) : juce::Thread ("feeder"), processor (p), tone (moving) {}
+    Feeder (Processor& p, bool moving)
+        : juce::Thread ("feeder"),
+          processor (p),
+          tone (moving)
+    {
+    }
 
     void run() override
     {
@@ -80,7 +85,8 @@ public:
                 const double t = static_cast<double> (sample) / rate;
                 const double db = -15.0 + 15.0 * std::sin (2.0 * juce::MathConstants<double>::pi * 0.25 * t);
                 const double level = tone ? std::pow (10.0, db / 20.0) : 0.0;
-                const auto v = static_cast<float> (level * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t));
+                const auto v =
+                    static_cast<float> (level * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t));
                 buffer.setSample (0, i, v);
                 buffer.setSample (1, i, v * 0.7f);
             }
@@ -105,7 +111,11 @@ private:
 class BenchWindow : public juce::DocumentWindow
 {
 public:
-    BenchWindow() : juce::DocumentWindow ("QARN bench", juce::Colours::black, 0, true) { setUsingNativeTitleBar (false); }
+    BenchWindow()
+        : juce::DocumentWindow ("QARN bench", juce::Colours::black, 0, true)
+    {
+        setUsingNativeTitleBar (false);
+    }
 
     void paint (juce::Graphics& g) override
     {
@@ -228,9 +238,11 @@ void measure (Processor& p, bool moving, double seconds, bool blank = false)
 
     std::printf ("%-8s cpu %.2f %% of one core (process), %.2f %% without the audio feeder; frames %zu; "
                  "paint mean %.3f ms; interval p50 %.1f ms, p99 %.1f ms, max %.1f ms\n",
-                 blank ? "blank" : moving ? "moving" : "rest", 100.0 * cpu * 1000.0 / wallMs,
-                 100.0 * (cpu - feederCpu) * 1000.0 / wallMs, window.paintMs.size(), meanPaint,
-                 percentile (intervals, 0.5), percentile (intervals, 0.99),
+                 blank    ? "blank"
+                 : moving ? "moving"
+                          : "rest",
+                 100.0 * cpu * 1000.0 / wallMs, 100.0 * (cpu - feederCpu) * 1000.0 / wallMs, window.paintMs.size(),
+                 meanPaint, percentile (intervals, 0.5), percentile (intervals, 0.99),
                  intervals.empty() ? 0.0 : *std::max_element (intervals.begin(), intervals.end()));
 
     window.clearContentComponent();

@@ -34,7 +34,7 @@ juce::Image decode (const char* data, int size)
 
 // Decoded on first use; the initialisation of a function-local static runs once even when the
 // first paints come from two threads (the OpenGL renderer paints on its own thread).
-const PanelArtwork& panelArtwork ()
+const PanelArtwork& panelArtwork()
 {
     static const PanelArtwork artwork = []
     {
@@ -68,7 +68,7 @@ struct Canvas
 
     juce::Rectangle<float> rect (float left, float top, float width, float height) const noexcept
     {
-        return {x (left), y (top), len (width), len (height)};
+        return { x (left), y (top), len (width), len (height) };
     }
 };
 
@@ -84,15 +84,15 @@ void gradientStrip (juce::Graphics& g, juce::Rectangle<float> area, float corner
 void verticalFade (juce::Graphics& g, const Canvas& c, juce::Rectangle<float> area, float corner, juce::Colour top,
                    juce::Colour bottom)
 {
-    gradientStrip (g, area, c.len (corner), top, {area.getX (), area.getY ()}, bottom,
-                   {area.getX (), area.getBottom ()});
+    gradientStrip (g, area, c.len (corner), top, { area.getX(), area.getY() }, bottom,
+                   { area.getX(), area.getBottom() });
 }
 
 void horizontalFade (juce::Graphics& g, const Canvas& c, juce::Rectangle<float> area, float corner, juce::Colour left,
                      juce::Colour right)
 {
-    gradientStrip (g, area, c.len (corner), left, {area.getX (), area.getY ()}, right,
-                   {area.getRight (), area.getY ()});
+    gradientStrip (g, area, c.len (corner), left, { area.getX(), area.getY() }, right,
+                   { area.getRight(), area.getY() });
 }
 
 juce::Path framePath (const Canvas& c, float xw)
@@ -109,7 +109,7 @@ juce::Path framePath (const Canvas& c, float xw)
     p.lineTo (c.x (xo), c.y (129));
     p.lineTo (c.x (xo), c.y (433));
     p.lineTo (c.x (31), c.y (433));
-    p.closeSubPath ();
+    p.closeSubPath();
     return p;
 }
 
@@ -121,18 +121,18 @@ void drawFrameBevels (juce::Graphics& g, const Canvas& c, float xw, float width)
     const float top = c.y (81), bottom = c.y (433);
 
     // Outer top edge and outer bottom edge, across both frames to the panel's right edge.
-    verticalFade (g, c, {c.x (31), top, width - c.x (31), c.len (4)}, 6, sheen, clearWhite);
-    verticalFade (g, c, {c.x (29), c.y (429), width + c.len (2) - c.x (29), c.len (4)}, 6, clearBlack, black);
+    verticalFade (g, c, { c.x (31), top, width - c.x (31), c.len (4) }, 6, sheen, clearWhite);
+    verticalFade (g, c, { c.x (29), c.y (429), width + c.len (2) - c.x (29), c.len (4) }, 6, clearBlack, black);
 
     // Outer left edge, both sides of the shared edge, outer right edge of the second frame.
     const float h = bottom - top;
-    horizontalFade (g, c, {c.x (31), top, c.len (4), h}, 6, black, clearBlack);
-    horizontalFade (g, c, {c.x (xo - 4), top, c.len (4), h}, 6, clearBlack, black);
-    horizontalFade (g, c, {c.x (xo), top, c.len (4), h}, 6, black, clearBlack);
-    horizontalFade (g, c, {c.x (xo + frameWidth - 4), top, c.len (4), h}, 6, clearBlack, black);
+    horizontalFade (g, c, { c.x (31), top, c.len (4), h }, 6, black, clearBlack);
+    horizontalFade (g, c, { c.x (xo - 4), top, c.len (4), h }, 6, clearBlack, black);
+    horizontalFade (g, c, { c.x (xo), top, c.len (4), h }, 6, black, clearBlack);
+    horizontalFade (g, c, { c.x (xo + frameWidth - 4), top, c.len (4), h }, 6, clearBlack, black);
 
     // The window edges of each frame.
-    for (const float shift : {0.0f, frameWidth})
+    for (const float shift : { 0.0f, frameWidth })
     {
         const float left = 52.0f + shift, right = xw + shift;
         horizontalFade (g, c, c.rect (left - 4, 127, 4, 287), 4, clearBlack, black);
@@ -146,21 +146,21 @@ void drawFrameBevels (juce::Graphics& g, const Canvas& c, float xw, float width)
 void drawPlateShading (juce::Graphics& g, const Canvas& c, bool metersOnly, float width, float height)
 {
     const float corner = 2.0f;
-    verticalFade (g, c, {0, 0, width, c.len (7)}, corner, black, clearBlack);
+    verticalFade (g, c, { 0, 0, width, c.len (7) }, corner, black, clearBlack);
 
-    if (!metersOnly)
+    if (! metersOnly)
     {
-        verticalFade (g, c, {0, c.y (62), width, c.len (4)}, corner, clearBlack, black);
-        verticalFade (g, c, {0, c.y (64), width, c.len (4)}, corner, black, clearBlack);
+        verticalFade (g, c, { 0, c.y (62), width, c.len (4) }, corner, clearBlack, black);
+        verticalFade (g, c, { 0, c.y (64), width, c.len (4) }, corner, black, clearBlack);
     }
 
-    verticalFade (g, c, {0, c.y (649), width, c.len (4)}, corner, clearBlack, black);
-    horizontalFade (g, c, {0, 0, c.len (8), height}, corner, black, clearBlack);
-    horizontalFade (g, c, {width - c.len (8), 0, c.len (8), height}, corner, clearBlack, black);
+    verticalFade (g, c, { 0, c.y (649), width, c.len (4) }, corner, clearBlack, black);
+    horizontalFade (g, c, { 0, 0, c.len (8), height }, corner, black, clearBlack);
+    horizontalFade (g, c, { width - c.len (8), 0, c.len (8), height }, corner, clearBlack, black);
 
     const float left = c.x (30), right = width - c.len (30) + c.len (c.ox);
-    verticalFade (g, c, {left, c.y (77), right - left, c.len (4)}, corner, clearBlack, black);
-    verticalFade (g, c, {left, c.y (433), right - left, c.len (4)}, corner, black, clearBlack);
+    verticalFade (g, c, { left, c.y (77), right - left, c.len (4) }, corner, clearBlack, black);
+    verticalFade (g, c, { left, c.y (433), right - left, c.len (4) }, corner, black, clearBlack);
     horizontalFade (g, c, c.rect (28, 78, 4, 358), corner, clearBlack, black);
     horizontalFade (g, c, c.rect (1280, 78, 4, 358), corner, black, clearBlack);
 }
@@ -197,14 +197,14 @@ void drawVectorBackdrop (juce::Graphics& g, const Canvas& c, int skin, bool dual
     if (skin != texturedSkin)
         return;
 
-    const auto& texture = panelArtwork ().texture;
-    if (texture.isValid ())
+    const auto& texture = panelArtwork().texture;
+    if (texture.isValid())
     {
-        const auto tile = texture.rescaled (juce::jmax (1, (int)c.len (1000)), juce::jmax (1, (int)c.len (500)));
-        g.saveState ();
+        const auto tile = texture.rescaled (juce::jmax (1, (int) c.len (1000)), juce::jmax (1, (int) c.len (500)));
+        g.saveState();
         g.setTiledImageFill (tile, 0, 0, 0.15f);
         g.fillPath (plates);
-        g.restoreState ();
+        g.restoreState();
     }
 
     drawPlateShading (g, c, metersOnly, width, height);
@@ -214,14 +214,14 @@ void drawVectorBackdrop (juce::Graphics& g, const Canvas& c, int skin, bool dual
 void drawNames (juce::Graphics& g, float s, juce::Colour colour, float makerHeight, juce::Rectangle<float> makerArea,
                 float productHeight, juce::Rectangle<float> productArea)
 {
-    const juce::Font script (embeddedTypefaces ()[typefaceScript]);
+    const juce::Font script (embeddedTypefaces()[typefaceScript]);
     g.setColour (colour);
 
     auto draw = [&] (const juce::String& text, float fontHeight, juce::Rectangle<float> area)
     {
         g.setFont (script.withHeight (fontHeight * s));
-        const juce::Rectangle<int> box ((int)(area.getX () * s), (int)(area.getY () * s), (int)(area.getWidth () * s),
-                                        (int)(area.getHeight () * s));
+        const juce::Rectangle<int> box ((int) (area.getX() * s), (int) (area.getY() * s), (int) (area.getWidth() * s),
+                                        (int) (area.getHeight() * s));
         g.drawFittedText (text, box, juce::Justification::centredLeft, 1);
     };
 
@@ -230,7 +230,9 @@ void drawNames (juce::Graphics& g, float s, juce::Colour colour, float makerHeig
 }
 } // namespace
 
-Background::Background (Processor& p, const float* scaleFactor) : processor (p), scale (scaleFactor)
+Background::Background (Processor& p, const float* scaleFactor)
+    : processor (p),
+      scale (scaleFactor)
 {
     setBufferedToImage (true);
     setInterceptsMouseClicks (false, false);
@@ -238,7 +240,7 @@ Background::Background (Processor& p, const float* scaleFactor) : processor (p),
 
 void Background::paint (juce::Graphics& g)
 {
-    const int storedSkin = processor.skin.load ();
+    const int storedSkin = processor.skin.load();
     jassert (storedSkin >= 0 && storedSkin < numSkins); // the state reader keeps it in range
     const int skin = juce::jlimit (0, numSkins - 1, storedSkin);
 
@@ -247,24 +249,24 @@ void Background::paint (juce::Graphics& g)
     const bool hideAll = processor.settingOn (Setting::HideAll);
 
     const float s = *scale;
-    const Canvas c{s, metersOnly ? 32.0f : 0.0f, metersOnly ? (hideAll ? 106.0f : 53.0f) : 0.0f};
-    const float width = (float)getWidth (), height = (float)getHeight ();
+    const Canvas c { s, metersOnly ? 32.0f : 0.0f, metersOnly ? (hideAll ? 106.0f : 53.0f) : 0.0f };
+    const float width = (float) getWidth(), height = (float) getHeight();
     const auto nameColour = findColour (juce::Label::textColourId);
 
     if (skin < firstVectorSkin)
     {
-        const auto& artwork = panelArtwork ();
-        const auto& panel = dual ? artwork.dual[(size_t)skin] : artwork.single[(size_t)skin];
+        const auto& artwork = panelArtwork();
+        const auto& panel = dual ? artwork.dual[(size_t) skin] : artwork.single[(size_t) skin];
 
-        if (panel.isValid ())
+        if (panel.isValid())
             g.drawImage (
-                panel, (int)(-c.ox * s), (int)(-c.oy * s), (int)((dual ? dualPanelWidth : singlePanelWidth) * s),
-                (int)((dual ? dualPanelHeight : singlePanelHeight) * s), 0, 0, panel.getWidth (), panel.getHeight ());
+                panel, (int) (-c.ox * s), (int) (-c.oy * s), (int) ((dual ? dualPanelWidth : singlePanelWidth) * s),
+                (int) ((dual ? dualPanelHeight : singlePanelHeight) * s), 0, 0, panel.getWidth(), panel.getHeight());
 
-        const auto& strip = artwork.topStrip[(size_t)skin];
-        if (metersOnly && !hideAll && strip.isValid ())
-            g.drawImage (strip, 0, (int)(-6.0f * s), getWidth (), (int)(36.0f * s), stripInset, 0,
-                         strip.getWidth () - 2 * stripInset, strip.getHeight ());
+        const auto& strip = artwork.topStrip[(size_t) skin];
+        if (metersOnly && ! hideAll && strip.isValid())
+            g.drawImage (strip, 0, (int) (-6.0f * s), getWidth(), (int) (36.0f * s), stripInset, 0,
+                         strip.getWidth() - 2 * stripInset, strip.getHeight());
     }
     else
     {
@@ -273,7 +275,7 @@ void Background::paint (juce::Graphics& g)
                             findColour (juce::ProgressBar::backgroundColourId));
     }
 
-    if (!metersOnly && skin != skinWithoutDots)
+    if (! metersOnly && skin != skinWithoutDots)
     {
         g.setColour (nameColour);
         const float diameter = c.len (8);
@@ -292,14 +294,14 @@ void Background::paint (juce::Graphics& g)
 
     if (metersOnly)
     {
-        if (!hideAll)
-            drawNames (g, s, nameColour, 22, {10, 5, 100, 22}, 18, {100, 7, 50, 18});
+        if (! hideAll)
+            drawNames (g, s, nameColour, 22, { 10, 5, 100, 22 }, 18, { 100, 7, 50, 18 });
     }
     else if (skin >= firstVectorSkin)
     {
         if (dual)
-            drawNames (g, s, nameColour, 42, {10, 9, 200, 50}, 28, {180, 9, 80, 50});
+            drawNames (g, s, nameColour, 42, { 10, 9, 200, 50 }, 28, { 180, 9, 80, 50 });
         else
-            drawNames (g, s, nameColour, 42, {10, 9, 200, 50}, 22, {112, 44, 80, 20});
+            drawNames (g, s, nameColour, 42, { 10, 9, 200, 50 }, 22, { 112, 44, 80, 20 });
     }
 }

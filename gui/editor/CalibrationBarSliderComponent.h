@@ -16,10 +16,10 @@ public:
     static constexpr int pollIntervalMs = 100;
 
     explicit CalibrationBarSliderComponent (Processor* processor);
-    ~CalibrationBarSliderComponent () override;
+    ~CalibrationBarSliderComponent() override;
 
-    void resized () override;
-    void timerCallback () override;
+    void resized() override;
+    void timerCallback() override;
     void sliderValueChanged (juce::Slider*) override;
 
     Processor* processor;

@@ -13,9 +13,9 @@ class CalibrationBarSliderComponentBig : public juce::Component
 {
 public:
     explicit CalibrationBarSliderComponentBig (Processor* processor);
-    ~CalibrationBarSliderComponentBig () override;
+    ~CalibrationBarSliderComponentBig() override;
 
-    void resized () override;
+    void resized() override;
 
     Processor* processor;
     std::unique_ptr<CalibrationBarSliderComponent> bar;

@@ -36,7 +36,9 @@ size_t skinIndexFor (int skin)
 }
 } // namespace
 
-Editor::Editor (Processor& processorToUse) : juce::AudioProcessorEditor (processorToUse), processor (processorToUse)
+Editor::Editor (Processor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse)
 {
     setBufferedToImage (true);
 

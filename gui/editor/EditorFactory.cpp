@@ -5,9 +5,8 @@
 
 void registerEditorFactory()
 {
-    Processor::setEditorFactory ([] (Processor& processor) -> juce::AudioProcessorEditor* {
-        return new Editor (processor);
-    });
+    Processor::setEditorFactory ([] (Processor& processor) -> juce::AudioProcessorEditor*
+                                 { return new Editor (processor); });
 }
 
 // The plug-in factory (declared by JUCE): a new Processor with its editor, owned by the caller.

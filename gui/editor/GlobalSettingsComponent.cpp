@@ -78,7 +78,8 @@ void drawText (juce::Graphics& g, const juce::String& text, juce::uint32 colour,
 }
 } // namespace
 
-GlobalSettingsComponent::GlobalSettingsComponent (Processor* processorThatOpened) : processor (processorThatOpened)
+GlobalSettingsComponent::GlobalSettingsComponent (Processor* processorThatOpened)
+    : processor (processorThatOpened)
 {
     readSettingsFile();
 
@@ -296,8 +297,7 @@ void GlobalSettingsComponent::paint (juce::Graphics& g)
     g.fillRect (0, 0, 600, 28);
 
     drawText (g, TRANS ("CREDITS"), black, boldFont (22.0f), { 0, 0, 193, 28 }, juce::Justification::centred);
-    drawText (g, TRANS ("GLOBAL SETTINGS"), black, boldFont (22.0f), { 196, 0, 302, 28 },
-              juce::Justification::centred);
+    drawText (g, TRANS ("GLOBAL SETTINGS"), black, boldFont (22.0f), { 196, 0, 302, 28 }, juce::Justification::centred);
 
     const auto left = juce::Justification::centredLeft;
     drawText (g, TRANS ("model:"), lightText, regularFont (15.0f), { 14, 84, 65, 32 }, left);

@@ -7,21 +7,21 @@ constexpr juce::uint32 editorOutline = 0xff000000;
 constexpr juce::uint32 editorHighlight = 0xffff7f50;
 } // namespace
 
-LookAndFeelMetersOnlyControls::LookAndFeelMetersOnlyControls ()
+LookAndFeelMetersOnlyControls::LookAndFeelMetersOnlyControls()
 {
     setLabelCornerFactor (0.2f);
 }
 
 void LookAndFeelMetersOnlyControls::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    label.setBounds (0, 0, box.getWidth (), box.getHeight ());
+    label.setBounds (0, 0, box.getWidth(), box.getHeight());
 }
 
 juce::Label* LookAndFeelMetersOnlyControls::createSliderTextBox (juce::Slider& slider)
 {
     const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
 
-    auto* label = new SliderLabelComp3 ();
+    auto* label = new SliderLabelComp3();
     label->setJustificationType (juce::Justification::centred);
     label->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
     label->setColour (juce::Label::textColourId, text);

@@ -12,12 +12,15 @@ public:
     class SliderLabelComp3 : public juce::Label
     {
     public:
-        SliderLabelComp3 () : juce::Label ({}, {}) {}
+        SliderLabelComp3()
+            : juce::Label ({}, {})
+        {
+        }
 
         void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
     };
 
-    LookAndFeelMetersOnlyControls ();
+    LookAndFeelMetersOnlyControls();
 
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     juce::Label* createSliderTextBox (juce::Slider&) override;

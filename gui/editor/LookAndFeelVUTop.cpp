@@ -1,6 +1,6 @@
 #include "gui/editor/LookAndFeelVUTop.h"
 
-LookAndFeelVUTop::LookAndFeelVUTop ()
+LookAndFeelVUTop::LookAndFeelVUTop()
 {
     setTextHeightFactor (0.75f);
     setLabelCornerFactor (0.2f);

@@ -7,5 +7,5 @@
 class LookAndFeelVUTop : public LookAndFeelOrvandell
 {
 public:
-    LookAndFeelVUTop ();
+    LookAndFeelVUTop();
 };

@@ -49,16 +49,16 @@ struct SkinRow
     bool dome;
 };
 
-constexpr std::array<SkinRow, numSkins> skinRows{{
-    {0xff287100, 0xff056b05, 0, 0, 0, false, 0.5f, false},
-    {0xff31ff00, 0xff24ca24, 0, 0, 0, false, 0.5f, false},
-    {0xff31ff00, 0xff2ec82e, 0, 0, 0, false, 1.0f, false},
-    {0xff31ff00, 0xff2ed32e, 0, 0, 0, false, 1.0f, false},
-    {0xff31ff00, 0xff2ed32e, 2, 3, 0, false, 0.0f, true},
-    {0xff226000, 0xff056b05, 1, 0, 1, false, 0.0f, false},
-    {0xff31ff00, 0xff3cff3c, 1, 1, 0, true, 0.0f, false},
-    {0xff31ff00, 0xff2bee2b, 1, 0, 1, true, 0.0f, false},
-}};
+constexpr std::array<SkinRow, numSkins> skinRows { {
+    { 0xff287100, 0xff056b05, 0, 0, 0, false, 0.5f, false },
+    { 0xff31ff00, 0xff24ca24, 0, 0, 0, false, 0.5f, false },
+    { 0xff31ff00, 0xff2ec82e, 0, 0, 0, false, 1.0f, false },
+    { 0xff31ff00, 0xff2ed32e, 0, 0, 0, false, 1.0f, false },
+    { 0xff31ff00, 0xff2ed32e, 2, 3, 0, false, 0.0f, true },
+    { 0xff226000, 0xff056b05, 1, 0, 1, false, 0.0f, false },
+    { 0xff31ff00, 0xff3cff3c, 1, 1, 0, true, 0.0f, false },
+    { 0xff31ff00, 0xff2bee2b, 1, 0, 1, true, 0.0f, false },
+} };
 
 struct KnobImages
 {
@@ -76,25 +76,34 @@ const KnobImages& knobImagesFor (int skin)
     {
         case 0:
         {
-            static const KnobImages images {decode (BinaryData::KnobTCcremeDark_png, BinaryData::KnobTCcremeDark_pngSize), {}, {}};
+            static const KnobImages images { decode (BinaryData::KnobTCcremeDark_png,
+                                                     BinaryData::KnobTCcremeDark_pngSize),
+                                             {},
+                                             {} };
             return images;
         }
         case 1:
         {
-            static const KnobImages images {sharp (), decode (BinaryData::IndicatorLineSilver_png, BinaryData::IndicatorLineSilver_pngSize),
-                                            decode (BinaryData::Knob_Inner_2_png, BinaryData::Knob_Inner_2_pngSize)};
+            static const KnobImages images {
+                sharp(), decode (BinaryData::IndicatorLineSilver_png, BinaryData::IndicatorLineSilver_pngSize),
+                decode (BinaryData::Knob_Inner_2_png, BinaryData::Knob_Inner_2_pngSize)
+            };
             return images;
         }
         case 2:
         {
-            static const KnobImages images {sharp (), decode (BinaryData::IndicatorLineGold_png, BinaryData::IndicatorLineGold_pngSize),
-                                            decode (BinaryData::Knob_Inner_3_png, BinaryData::Knob_Inner_3_pngSize)};
+            static const KnobImages images {
+                sharp(), decode (BinaryData::IndicatorLineGold_png, BinaryData::IndicatorLineGold_pngSize),
+                decode (BinaryData::Knob_Inner_3_png, BinaryData::Knob_Inner_3_pngSize)
+            };
             return images;
         }
         case 3:
         {
-            static const KnobImages images {sharp (), decode (BinaryData::IndicatorCircleCreme_png, BinaryData::IndicatorCircleCreme_pngSize),
-                                            decode (BinaryData::Knob_Inner_4_png, BinaryData::Knob_Inner_4_pngSize)};
+            static const KnobImages images {
+                sharp(), decode (BinaryData::IndicatorCircleCreme_png, BinaryData::IndicatorCircleCreme_pngSize),
+                decode (BinaryData::Knob_Inner_4_png, BinaryData::Knob_Inner_4_pngSize)
+            };
             return images;
         }
         default:
@@ -107,25 +116,27 @@ const KnobImages& knobImagesFor (int skin)
 
 juce::Font labelFont (bool standard)
 {
-    const auto& faces = embeddedTypefaces ();
+    const auto& faces = embeddedTypefaces();
     return juce::Font (faces[standard ? typefaceStandard : typefaceLabel]);
 }
 
-const char* const skinNames[] = {"creme", "blue", "woody", "neon", "brown", "beige", "green", "sky"};
-const char* const sizeNames[] = {"50%", "75%", "100%", "125%", "150%", "200%"};
-const char* const compensationNames[] = {"no compensation", "+3dB (AES-17)", "K-12", "K-14", "K-20"};
+const char* const skinNames[] = { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" };
+const char* const sizeNames[] = { "50%", "75%", "100%", "125%", "150%", "200%" };
+const char* const compensationNames[] = { "no compensation", "+3dB (AES-17)", "K-12", "K-14", "K-20" };
 } // namespace
 
-MainComponent::MainComponent (Processor& p, float* editorScale) : processor (p), scale (editorScale)
+MainComponent::MainComponent (Processor& p, float* editorScale)
+    : processor (p),
+      scale (editorScale)
 {
     setBufferedToImage (true);
     auto& settings = processor.settingParams;
-    auto setting = [&settings] (int index) { return settings[(size_t)index].get (); };
+    auto setting = [&settings] (int index) { return settings[(size_t) index].get(); };
 
     background = std::make_unique<Background> (processor, scale);
     addAndMakeVisible (*background);
 
-    trimInUseLabel = std::make_unique<Label_Orvandell> ("Trim", juce::String ());
+    trimInUseLabel = std::make_unique<Label_Orvandell> ("Trim", juce::String());
     trimInUseLabel->setEditable (false, false, false);
     trimInUseLabel->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     trimInUseLabel->setColour (juce::Label::textColourId, trimInUseColour);
@@ -141,22 +152,22 @@ MainComponent::MainComponent (Processor& p, float* editorScale) : processor (p),
     instanceLabel->setColour (juce::Label::backgroundColourId, juce::Colour (0xff000000));
     addAndMakeVisible (*instanceLabel);
 
-    globalSettingsButton = makeTextButtonOrvandell ();
+    globalSettingsButton = makeTextButtonOrvandell();
     globalSettingsButton->setTooltip ("click to enter the global settings menu");
     globalSettingsButton->addListener (this);
     addAndMakeVisible (*globalSettingsButton);
 
     for (auto& indicator : hiddenTrimIndicators)
     {
-        indicator = makeRotaryIndicatorComponent ();
+        indicator = makeRotaryIndicatorComponent();
         addChildComponent (*indicator);
     }
 
-    const std::array<juce::AudioParameterFloat*, 4> trims{processor.trimL, processor.trimR, processor.trimMid,
-                                                          processor.trimSide};
-    const char* const trimTitles[] = {"TRIM LEFT", "TRIM RIGHT", "TRIM MID", "TRIM SIDE"};
-    const char* const trimTips[] = {"Gain in dB", "Right Gain in dB", "Mid Gain in dB", "Side Gain in dB"};
-    for (size_t i = 0; i < trimKnobs.size (); ++i)
+    const std::array<juce::AudioParameterFloat*, 4> trims { processor.trimL, processor.trimR, processor.trimMid,
+                                                            processor.trimSide };
+    const char* const trimTitles[] = { "TRIM LEFT", "TRIM RIGHT", "TRIM MID", "TRIM SIDE" };
+    const char* const trimTips[] = { "Gain in dB", "Right Gain in dB", "Mid Gain in dB", "Side Gain in dB" };
+    for (size_t i = 0; i < trimKnobs.size(); ++i)
     {
         trimKnobs[i] = std::make_unique<SuperKnobComposed_Param> (trims[i], &processor.trimDefaults[i]);
         trimKnobs[i]->setLabelText (trimTitles[i]);
@@ -197,13 +208,13 @@ MainComponent::MainComponent (Processor& p, float* editorScale) : processor (p),
         addAndMakeVisible (*selector);
 
     displaySoloSelector =
-        std::make_unique<RadioButton_Int> (&processor.displaySolo, 3, "DISPLAY", juce::StringArray{"M", "LR", "MS"});
+        std::make_unique<RadioButton_Int> (&processor.displaySolo, 3, "DISPLAY", juce::StringArray { "M", "LR", "MS" });
     for (auto* b : displaySoloSelector->buttons)
         b->setTooltip ("selects, if the needles represent the stereo-sum (mono), stereo (left/right) or mid-side");
     addAndMakeVisible (*displaySoloSelector);
 
     displayDuoSelector =
-        std::make_unique<RadioButton_Int> (&processor.displayDuo, 2, "DISPLAY", juce::StringArray{"LR", "MS"});
+        std::make_unique<RadioButton_Int> (&processor.displayDuo, 2, "DISPLAY", juce::StringArray { "LR", "MS" });
     for (auto* b : displayDuoSelector->buttons)
         b->setTooltip ("selects, if the needles represent stereo (left/right) or mid-side");
     addAndMakeVisible (*displayDuoSelector);
@@ -232,13 +243,13 @@ MainComponent::MainComponent (Processor& p, float* editorScale) : processor (p),
     holdToggle->setTooltip ("enables a secondary orange hold needle");
     labelToggle = std::make_unique<ToggleButton_Param> ("LABEL", setting (Setting::ShowInstanceLabel), true);
     labelToggle->setTooltip ("show an editable instance label at the bottom of the plugin GUI");
-    for (auto* toggle : {forceMonoToggle.get (), valuesToggle.get (), holdToggle.get (), labelToggle.get ()})
+    for (auto* toggle : { forceMonoToggle.get(), valuesToggle.get(), holdToggle.get(), labelToggle.get() })
         addAndMakeVisible (*toggle);
 
     for (int i = 0; i < 2; ++i)
     {
-        meterOverlays[(size_t)i] = std::make_unique<VuTopControlsComponent> (processor, i);
-        addAndMakeVisible (*meterOverlays[(size_t)i]);
+        meterOverlays[(size_t) i] = std::make_unique<VuTopControlsComponent> (processor, i);
+        addAndMakeVisible (*meterOverlays[(size_t) i]);
     }
 
     hideAllButton = std::make_unique<TextButton_TwoStates_Orvandell> ("HideAll");
@@ -249,190 +260,190 @@ MainComponent::MainComponent (Processor& p, float* editorScale) : processor (p),
     hideAllButton->addListener (this);
     addChildComponent (*hideAllButton);
 
-    rmsCompensationButton = std::make_unique<juce::TextButton> ();
+    rmsCompensationButton = std::make_unique<juce::TextButton>();
     rmsCompensationButton->setClickingTogglesState (false);
     rmsCompensationButton->setWantsKeyboardFocus (false);
     rmsCompensationButton->setTooltip ("click to set the RMS meter compensation to either 'no compensation', "
                                        "'+3dB (AES-17)', 'K-12', 'K-14' or 'K-20'");
     rmsCompensationButton->addListener (this);
     addChildComponent (*rmsCompensationButton);
-    rmsCompensationButton->setVisible (processor.meterType.load () == meterTypeRMS);
+    rmsCompensationButton->setVisible (processor.meterType.load() == meterTypeRMS);
 
     cachedMetersOnly = processor.settingOn (Setting::ShowMetersOnly);
     cachedShowLabel = processor.settingOn (Setting::ShowInstanceLabel);
-    cachedMono = processor.monoInput.load ();
-    cachedDual = !cachedMono && processor.settingOn (Setting::ShowDualMeters);
+    cachedMono = processor.monoInput.load();
+    cachedDual = ! cachedMono && processor.settingOn (Setting::ShowDualMeters);
     cachedHideAll = processor.settingOn (Setting::HideAll);
     cachedForceMono = processor.settingOn (Setting::ForceMono);
-    lastSkin = juce::jlimit (0, numSkins - 1, (int)processor.skin.load ());
+    lastSkin = juce::jlimit (0, numSkins - 1, (int) processor.skin.load());
 
     const auto& prefs = *processor.globalSettings;
-    cachedKnobMode = prefs.knobMode.load ();
-    cachedKnobSensitivity = prefs.knobSensitivity.load ();
-    cachedLabelStandardFont = prefs.instanceLabelUsesStandardFont.load () ? 1 : 0;
+    cachedKnobMode = prefs.knobMode.load();
+    cachedKnobSensitivity = prefs.knobSensitivity.load();
+    cachedLabelStandardFont = prefs.instanceLabelUsesStandardFont.load() ? 1 : 0;
 
     for (int i = 0; i < numSkins; ++i)
-        skinComboColours[(size_t)i] = skins[i].findColour (juce::ComboBox::backgroundColourId);
+        skinComboColours[(size_t) i] = skins[i].findColour (juce::ComboBox::backgroundColourId);
 
     instanceLabel->setFont (labelFont (false));
 
-    updateCalibrationBarEnabled (processor.meterType.load ());
+    updateCalibrationBarEnabled (processor.meterType.load());
     applySkin (lastSkin);
-    applyGlobalPreferences ();
+    applyGlobalPreferences();
     startTimer (100);
 }
 
-MainComponent::~MainComponent ()
+MainComponent::~MainComponent()
 {
-    stopTimer ();
-    settingsDialog.close ();
+    stopTimer();
+    settingsDialog.close();
     // No child may refer to a skin look-and-feel while the skins are destroyed.
     setLookAndFeel (nullptr);
     rmsCompensationMenu.setLookAndFeel (nullptr);
 
-    presetBrowser.reset ();
-    rmsCompensationButton.reset ();
-    hideAllButton.reset ();
+    presetBrowser.reset();
+    rmsCompensationButton.reset();
+    hideAllButton.reset();
     for (auto& overlay : meterOverlays)
-        overlay.reset ();
+        overlay.reset();
     for (auto& knob : trimKnobs)
-        knob.reset ();
-    linkButton.reset ();
+        knob.reset();
+    linkButton.reset();
     for (auto& selector : selectors)
-        selector.reset ();
-    displaySoloSelector.reset ();
-    displayDuoSelector.reset ();
-    calibrationBar.reset ();
-    background.reset ();
-    instanceLabel.reset ();
-    dualViewButton.reset ();
-    metersOnlyButton.reset ();
-    forceMonoToggle.reset ();
-    valuesToggle.reset ();
-    holdToggle.reset ();
-    labelToggle.reset ();
-    trimInUseLabel.reset ();
+        selector.reset();
+    displaySoloSelector.reset();
+    displayDuoSelector.reset();
+    calibrationBar.reset();
+    background.reset();
+    instanceLabel.reset();
+    dualViewButton.reset();
+    metersOnlyButton.reset();
+    forceMonoToggle.reset();
+    valuesToggle.reset();
+    holdToggle.reset();
+    labelToggle.reset();
+    trimInUseLabel.reset();
     // Not in the table of the order: the remaining children, before the skins go.
-    metersOnlyControls.reset ();
-    globalSettingsButton.reset ();
+    metersOnlyControls.reset();
+    globalSettingsButton.reset();
     for (auto& indicator : hiddenTrimIndicators)
-        indicator.reset ();
+        indicator.reset();
 }
 
-bool MainComponent::isMono () const
+bool MainComponent::isMono() const
 {
-    return processor.monoInput.load () || processor.settingOn (Setting::ForceMono);
+    return processor.monoInput.load() || processor.settingOn (Setting::ForceMono);
 }
 
-bool MainComponent::trimInUse () const
+bool MainComponent::trimInUse() const
 {
-    const auto nonZero = [] (juce::AudioParameterFloat* trim) { return trim->get () != 0.0f; };
+    const auto nonZero = [] (juce::AudioParameterFloat* trim) { return trim->get() != 0.0f; };
     const bool dual = processor.settingOn (Setting::ShowDualMeters);
 
-    if (isMono () || !dual)
+    if (isMono() || ! dual)
         return nonZero (processor.trimL);
-    if (processor.link->get ())
+    if (processor.link->get())
         return nonZero (processor.trimL) || nonZero (processor.trimMid) || nonZero (processor.trimSide);
-    return nonZero (processor.trimL) || nonZero (processor.trimR) || nonZero (processor.trimMid) ||
-           nonZero (processor.trimSide);
+    return nonZero (processor.trimL) || nonZero (processor.trimR) || nonZero (processor.trimMid)
+           || nonZero (processor.trimSide);
 }
 
-void MainComponent::updateVisibility ()
+void MainComponent::updateVisibility()
 {
     cachedMetersOnly = processor.settingOn (Setting::ShowMetersOnly);
     cachedDual = processor.settingOn (Setting::ShowDualMeters);
     cachedHideAll = processor.settingOn (Setting::HideAll);
-    const bool mono = isMono ();
+    const bool mono = isMono();
     const bool metersOnly = cachedMetersOnly, dual = cachedDual, hideAll = cachedHideAll;
     const bool hiddenAll = metersOnly && hideAll;
-    const bool duoMs = processor.displayDuo.load () == displayDuoMS;
+    const bool duoMs = processor.displayDuo.load() == displayDuoMS;
 
-    for (auto* selector : {selectors[skinSelector].get (), selectors[sizeSelector].get ()})
+    for (auto* selector : { selectors[skinSelector].get(), selectors[sizeSelector].get() })
     {
         selector->titleLabel.setVisible (dual);
         if (selector->titleVisible != dual)
         {
             selector->titleVisible = dual;
-            selector->resized ();
+            selector->resized();
         }
     }
 
     presetBrowser->metersOnly = metersOnly;
-    presetBrowser->presetsLabel.setVisible (!metersOnly);
-    presetBrowser->nextButton.setVisible (!metersOnly);
-    presetBrowser->previousButton.setVisible (!metersOnly);
-    presetBrowser->resized ();
+    presetBrowser->presetsLabel.setVisible (! metersOnly);
+    presetBrowser->nextButton.setVisible (! metersOnly);
+    presetBrowser->previousButton.setVisible (! metersOnly);
+    presetBrowser->resized();
 
     meterOverlays[1]->setVisible (dual);
     meterOverlays[0]->setVisible (true);
     hideAllButton->setVisible (metersOnly);
-    globalSettingsButton->setVisible (!hiddenAll);
+    globalSettingsButton->setVisible (! hiddenAll);
     instanceLabel->setVisible (processor.settingOn (Setting::ShowInstanceLabel));
-    for (auto* toggle : {valuesToggle.get (), holdToggle.get (), labelToggle.get (), forceMonoToggle.get ()})
-        toggle->setVisible (!hiddenAll);
-    dualViewButton->setVisible (!mono && !hiddenAll);
-    metersOnlyButton->setVisible (!hiddenAll);
+    for (auto* toggle : { valuesToggle.get(), holdToggle.get(), labelToggle.get(), forceMonoToggle.get() })
+        toggle->setVisible (! hiddenAll);
+    dualViewButton->setVisible (! mono && ! hiddenAll);
+    metersOnlyButton->setVisible (! hiddenAll);
     for (auto& selector : selectors)
-        selector->setVisible (!metersOnly);
-    metersOnlyControls->setVisible (metersOnly && !hideAll);
-    presetBrowser->setVisible (!hiddenAll);
-    displayDuoSelector->setVisible (!metersOnly && !mono && dual);
-    displaySoloSelector->setVisible (!metersOnly && !mono && !dual);
+        selector->setVisible (! metersOnly);
+    metersOnlyControls->setVisible (metersOnly && ! hideAll);
+    presetBrowser->setVisible (! hiddenAll);
+    displayDuoSelector->setVisible (! metersOnly && ! mono && dual);
+    displaySoloSelector->setVisible (! metersOnly && ! mono && ! dual);
 
-    const bool duoMsShown = duoMs && dual && !mono;
-    trimKnobs[trimLeft]->setVisible (!metersOnly && !duoMsShown);
-    trimKnobs[trimMid]->setVisible (duoMs && dual && !metersOnly);
-    trimKnobs[trimRight]->setVisible (!duoMs && dual && !metersOnly);
-    trimKnobs[trimSide]->setVisible (duoMs && dual && !metersOnly);
-    linkButton->setVisible (!metersOnly && dual && !mono && !duoMs);
+    const bool duoMsShown = duoMs && dual && ! mono;
+    trimKnobs[trimLeft]->setVisible (! metersOnly && ! duoMsShown);
+    trimKnobs[trimMid]->setVisible (duoMs && dual && ! metersOnly);
+    trimKnobs[trimRight]->setVisible (! duoMs && dual && ! metersOnly);
+    trimKnobs[trimSide]->setVisible (duoMs && dual && ! metersOnly);
+    linkButton->setVisible (! metersOnly && dual && ! mono && ! duoMs);
 
-    trimInUseLabel->setVisible (metersOnly && !hideAll &&
-                                !processor.globalSettings->disableParamsIfHiddenOnGUI.load () && trimInUse ());
+    trimInUseLabel->setVisible (metersOnly && ! hideAll && ! processor.globalSettings->disableParamsIfHiddenOnGUI.load()
+                                && trimInUse());
 
-    updateCalibrationBarEnabled (processor.meterType.load ());
+    updateCalibrationBarEnabled (processor.meterType.load());
 }
 
 void MainComponent::updateCalibrationBarEnabled (int meterType)
 {
-    calibrationBar->setEnabled (!processor.settingOn (Setting::ShowMetersOnly) && meterType < meterTypeRMS);
+    calibrationBar->setEnabled (! processor.settingOn (Setting::ShowMetersOnly) && meterType < meterTypeRMS);
 }
 
-void MainComponent::applyGlobalPreferences ()
+void MainComponent::applyGlobalPreferences()
 {
     const auto& prefs = *processor.globalSettings;
-    cachedKnobMode = prefs.knobMode.load ();
-    cachedKnobSensitivity = prefs.knobSensitivity.load ();
-    cachedLabelStandardFont = prefs.instanceLabelUsesStandardFont.load () ? 1 : 0;
+    cachedKnobMode = prefs.knobMode.load();
+    cachedKnobSensitivity = prefs.knobSensitivity.load();
+    cachedLabelStandardFont = prefs.instanceLabelUsesStandardFont.load() ? 1 : 0;
 
-    const juce::Slider::SliderStyle styles[] = {juce::Slider::RotaryVerticalDrag, juce::Slider::RotaryHorizontalDrag,
-                                                juce::Slider::RotaryHorizontalVerticalDrag};
+    const juce::Slider::SliderStyle styles[] = { juce::Slider::RotaryVerticalDrag, juce::Slider::RotaryHorizontalDrag,
+                                                 juce::Slider::RotaryHorizontalVerticalDrag };
     if (cachedKnobMode >= 0 && cachedKnobMode < 3)
         for (auto& knob : trimKnobs)
             knob->knob->setSliderStyle (styles[cachedKnobMode]);
 
     if (cachedKnobMode == knobModeVertical)
     {
-        const int distance = (int)(500.0f * juce::jlimit (0.3f, 1.8f, cachedKnobSensitivity));
+        const int distance = (int) (500.0f * juce::jlimit (0.3f, 1.8f, cachedKnobSensitivity));
         for (auto& knob : trimKnobs)
             knob->knob->setMouseDragSensitivity (distance);
     }
 
     const auto font = labelFont (cachedLabelStandardFont != 0);
-    if (instanceLabel->getFont ().getTypefaceName () != font.getTypefaceName ())
+    if (instanceLabel->getFont().getTypefaceName() != font.getTypefaceName())
     {
         instanceLabel->setFont (font);
-        instanceLabel->repaint ();
+        instanceLabel->repaint();
     }
 }
 
-void MainComponent::showGlobalSettingsDialog ()
+void MainComponent::showGlobalSettingsDialog()
 {
     settingsDialog.launch (std::make_unique<GlobalSettingsComponent> (&processor), TRANS ("Global Settings"));
 }
 
-void MainComponent::showRmsCompensationMenu ()
+void MainComponent::showRmsCompensationMenu()
 {
-    rmsCompensationMenu.clear ();
+    rmsCompensationMenu.clear();
     const int current = juce::roundToInt (processor.setting (Setting::RmsOffset));
     for (int i = 0; i < 5; ++i)
         rmsCompensationMenu.addItem (i + 1, compensationNames[i], true, i == current);
@@ -443,7 +454,7 @@ void MainComponent::handleRmsCompensationResult (int itemId)
     if (itemId < 1 || itemId > 5)
         return;
 
-    processor.settingParams[(size_t)Setting::RmsOffset]->setPlainValue ((float)(itemId - 1));
+    processor.settingParams[(size_t) Setting::RmsOffset]->setPlainValue ((float) (itemId - 1));
     processor.resetReadouts = true;
     processor.resetClipLed = true;
     processor.resetHoldNeedle = true;
@@ -451,22 +462,22 @@ void MainComponent::handleRmsCompensationResult (int itemId)
 
 void MainComponent::buttonClicked (juce::Button* button)
 {
-    if (button == hideAllButton.get ())
+    if (button == hideAllButton.get())
     {
-        cachedHideAll = hideAllButton->getToggleState ();
-        processor.settingParams[(size_t)Setting::HideAll]->setValue (cachedHideAll ? 1.0f : 0.0f);
-        updateVisibility ();
-        resized ();
+        cachedHideAll = hideAllButton->getToggleState();
+        processor.settingParams[(size_t) Setting::HideAll]->setValue (cachedHideAll ? 1.0f : 0.0f);
+        updateVisibility();
+        resized();
     }
-    else if (button == globalSettingsButton.get ())
+    else if (button == globalSettingsButton.get())
     {
-        showGlobalSettingsDialog ();
+        showGlobalSettingsDialog();
     }
-    else if (button == rmsCompensationButton.get ())
+    else if (button == rmsCompensationButton.get())
     {
-        showRmsCompensationMenu ();
+        showRmsCompensationMenu();
         // The host may close the editor while the menu is open.
-        rmsCompensationMenu.showMenuAsync (juce::PopupMenu::Options (),
+        rmsCompensationMenu.showMenuAsync (juce::PopupMenu::Options(),
                                            [safe = juce::Component::SafePointer<MainComponent> (this)] (int result)
                                            {
                                                if (safe != nullptr)
@@ -475,66 +486,66 @@ void MainComponent::buttonClicked (juce::Button* button)
     }
 }
 
-void MainComponent::updateHiddenTrimIndicators ()
+void MainComponent::updateHiddenTrimIndicators()
 {
-    if (!cachedDual)
+    if (! cachedDual)
     {
         for (auto& indicator : hiddenTrimIndicators)
-            if (indicator->isVisible ())
+            if (indicator->isVisible())
                 indicator->setVisible (false);
         return;
     }
 
-    const bool lrShown = processor.displayDuo.load () == displayDuoLR;
-    const std::array<juce::AudioParameterFloat*, 2> hidden{lrShown ? processor.trimMid : processor.trimL,
-                                                           lrShown ? processor.trimSide : processor.trimR};
+    const bool lrShown = processor.displayDuo.load() == displayDuoLR;
+    const std::array<juce::AudioParameterFloat*, 2> hidden { lrShown ? processor.trimMid : processor.trimL,
+                                                             lrShown ? processor.trimSide : processor.trimR };
     for (size_t i = 0; i < 2; ++i)
     {
         auto& indicator = *hiddenTrimIndicators[i];
-        const auto& range = hidden[i]->getNormalisableRange ();
-        const float value = hidden[i]->get ();
+        const auto& range = hidden[i]->getNormalisableRange();
+        const float value = hidden[i]->get();
         const float position = range.convertTo0to1 (range.snapToLegalValue (value));
         indicator.setVisible (value != 0.0f);
         // Repainted only when the position moved: the timer must not redraw an unchanged knob.
         if (indicator.value != position)
         {
             indicator.value = position;
-            indicator.repaint ();
+            indicator.repaint();
         }
     }
 }
 
-void MainComponent::timerCallback ()
+void MainComponent::timerCallback()
 {
-    const int storedSkin = processor.skin.load ();
+    const int storedSkin = processor.skin.load();
     jassert (storedSkin >= 0 && storedSkin < numSkins); // the state reader keeps it in range
     const int skin = juce::jlimit (0, numSkins - 1, storedSkin);
-    if (skin != lastSkin ||
-        instanceLabel->findColour (juce::Label::backgroundColourId) != skinComboColours[(size_t)skin])
+    if (skin != lastSkin
+        || instanceLabel->findColour (juce::Label::backgroundColourId) != skinComboColours[(size_t) skin])
     {
         lastSkin = skin;
         applySkin (skin);
-        updateVisibility ();
+        updateVisibility();
     }
 
-    if (trimInUseLabel->isVisible () && !processor.settingOn (Setting::ShowMetersOnly))
+    if (trimInUseLabel->isVisible() && ! processor.settingOn (Setting::ShowMetersOnly))
         trimInUseLabel->setVisible (false);
 
     const auto& prefs = *processor.globalSettings;
-    if (prefs.knobMode.load () != cachedKnobMode || prefs.knobSensitivity.load () != cachedKnobSensitivity ||
-        (prefs.instanceLabelUsesStandardFont.load () ? 1 : 0) != cachedLabelStandardFont)
-        applyGlobalPreferences ();
+    if (prefs.knobMode.load() != cachedKnobMode || prefs.knobSensitivity.load() != cachedKnobSensitivity
+        || (prefs.instanceLabelUsesStandardFont.load() ? 1 : 0) != cachedLabelStandardFont)
+        applyGlobalPreferences();
 
     bool changed = false;
     const bool hideAll = processor.settingOn (Setting::HideAll);
-    if (hideAllButton->getToggleState () != hideAll)
+    if (hideAllButton->getToggleState() != hideAll)
     {
         hideAllButton->setToggleState (hideAll, juce::dontSendNotification);
         cachedHideAll = hideAll;
         changed = true;
     }
 
-    const bool monoInput = processor.monoInput.load ();
+    const bool monoInput = processor.monoInput.load();
     const bool forceMono = processor.settingOn (Setting::ForceMono);
     if (monoInput != cachedMono || forceMono != cachedForceMono)
     {
@@ -547,28 +558,28 @@ void MainComponent::timerCallback ()
     if (dual != cachedDual)
     {
         cachedDual = dual;
-        resized ();
+        resized();
     }
     else if (changed)
     {
-        resized ();
+        resized();
     }
 
-    updateHiddenTrimIndicators ();
+    updateHiddenTrimIndicators();
 
-    const bool rms = processor.meterType.load () == meterTypeRMS;
-    if (rmsCompensationButton->isVisible () != rms)
+    const bool rms = processor.meterType.load() == meterTypeRMS;
+    if (rmsCompensationButton->isVisible() != rms)
         rmsCompensationButton->setVisible (rms);
 
-    const bool linkOn = linkButton->getToggleState ();
+    const bool linkOn = linkButton->getToggleState();
     auto& rightKnob = *trimKnobs[trimRight];
-    if (linkOn == rightKnob.knob->isEnabled ())
-        rightKnob.setEnabled (!processor.link->get ());
+    if (linkOn == rightKnob.knob->isEnabled())
+        rightKnob.setEnabled (! processor.link->get());
 
-    if (linkOn && processor.trimR->get () != processor.trimL->get ())
-        *processor.trimR = processor.trimL->get ();
+    if (linkOn && processor.trimR->get() != processor.trimL->get())
+        *processor.trimR = processor.trimL->get();
 
-    updateVisibility ();
+    updateVisibility();
 }
 
 void MainComponent::applySkin (int skin)
@@ -577,8 +588,8 @@ void MainComponent::applySkin (int skin)
     if (skin < 0 || skin >= numSkins)
         return;
 
-    const auto& row = skinRows[(size_t)skin];
-    background->repaint ();
+    const auto& row = skinRows[(size_t) skin];
+    background->repaint();
 
     displaySoloSelector->setGlassType (skin);
     displayDuoSelector->setGlassType (skin);
@@ -586,34 +597,34 @@ void MainComponent::applySkin (int skin)
     for (auto& indicator : hiddenTrimIndicators)
     {
         indicator->colour = juce::Colour (row.indicatorColour);
-        indicator->repaint ();
+        indicator->repaint();
     }
     trimInUseColour = juce::Colour (row.trimColour);
     trimInUseShadow.setShadowProperties (
-        juce::DropShadow (trimInUseColour.withAlpha ((juce::uint8)0x80), (int)(5.0f * *scale), {}));
+        juce::DropShadow (trimInUseColour.withAlpha ((juce::uint8) 0x80), (int) (5.0f * *scale), {}));
     trimInUseLabel->setColour (juce::Label::textColourId, trimInUseColour);
 
     auto& skinLookAndFeel = skins[skin];
-    if (&getLookAndFeel () != &skinLookAndFeel)
+    if (&getLookAndFeel() != &skinLookAndFeel)
         setLookAndFeel (&skinLookAndFeel);
     rmsCompensationMenu.setLookAndFeel (&skinLookAndFeel);
 
     linkButton->shape = row.glassShape;
-    for (auto* selector : {displaySoloSelector.get (), displayDuoSelector.get ()})
+    for (auto* selector : { displaySoloSelector.get(), displayDuoSelector.get() })
         for (auto* b : selector->buttons)
         {
             b->shape = row.glassShape;
-            b->repaint ();
+            b->repaint();
         }
 
-    presetBrowser->applySkinColours ();
+    presetBrowser->applySkinColours();
 
     for (auto& overlay : meterOverlays)
         overlay->setSkin (skin);
 
-    const auto boxBackground = getLookAndFeel ().findColour (juce::ComboBox::backgroundColourId);
-    const auto boxText = getLookAndFeel ().findColour (juce::ComboBox::textColourId);
-    for (auto* box : metersOnlyControls->selectorBoxes ())
+    const auto boxBackground = getLookAndFeel().findColour (juce::ComboBox::backgroundColourId);
+    const auto boxText = getLookAndFeel().findColour (juce::ComboBox::textColourId);
+    for (auto* box : metersOnlyControls->selectorBoxes())
         box->setColour (juce::ComboBox::textColourId, boxText);
     auto& slider = *metersOnlyControls->referenceSlider;
     slider.setColour (juce::Slider::textBoxTextColourId, boxText);
@@ -630,7 +641,7 @@ void MainComponent::applySkin (int skin)
         knob.pointerKind = row.pointerKind;
         knob.showGrip = row.showGrip;
         composite->dome->setVisible (row.dome);
-        composite->shadowImage->setVisible (images.filmstrip.isValid ());
+        composite->shadowImage->setVisible (images.filmstrip.isValid());
         composite->shadowImage->setAlpha (row.shadowOpacity);
         knob.setImages (images.filmstrip, images.staticOverlay, images.frameOverlay);
     }
@@ -638,35 +649,35 @@ void MainComponent::applySkin (int skin)
     linkButton->setType (skin);
 
     instanceLabel->setColour (juce::Label::backgroundColourId,
-                              getLookAndFeel ().findColour (juce::ComboBox::backgroundColourId));
+                              getLookAndFeel().findColour (juce::ComboBox::backgroundColourId));
     instanceLabel->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xffffffff));
     instanceLabel->setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xff000000));
 
-    updateVisibility ();
+    updateVisibility();
 }
 
-void MainComponent::resized ()
+void MainComponent::resized()
 {
     const float s = *scale;
     auto R = [s] (float k) { return juce::roundToInt (k * s); };
 
-    const bool mono = isMono ();
+    const bool mono = isMono();
     const bool dualSetting = processor.settingOn (Setting::ShowDualMeters);
-    trimKnobs[trimLeft]->setLabelText (!mono && dualSetting ? "TRIM LEFT" : "TRIM");
+    trimKnobs[trimLeft]->setLabelText (! mono && dualSetting ? "TRIM LEFT" : "TRIM");
 
     trimInUseShadow.setShadowProperties (
-        juce::DropShadow (trimInUseColour.withAlpha ((juce::uint8)0x80), (int)(5.0f * s), {}));
+        juce::DropShadow (trimInUseColour.withAlpha ((juce::uint8) 0x80), (int) (5.0f * s), {}));
 
     cachedMetersOnly = processor.settingOn (Setting::ShowMetersOnly);
     cachedShowLabel = processor.settingOn (Setting::ShowInstanceLabel);
-    cachedMono = processor.monoInput.load ();
+    cachedMono = processor.monoInput.load();
     cachedHideAll = processor.settingOn (Setting::HideAll);
-    lastSkin = juce::jlimit (0, numSkins - 1, (int)processor.skin.load ());
-    updateVisibility ();
+    lastSkin = juce::jlimit (0, numSkins - 1, (int) processor.skin.load());
+    updateVisibility();
 
-    const bool dual = dualSetting && !mono;
+    const bool dual = dualSetting && ! mono;
     const bool metersOnly = cachedMetersOnly, hideAll = cachedHideAll;
-    const int W = getWidth (), H = getHeight ();
+    const int W = getWidth(), H = getHeight();
     const int L = cachedShowLabel ? R (40) : 0;
     const int mx = metersOnly ? R (32) : 0;
     const int my = metersOnly ? (hideAll ? R (106) : R (53)) : 0;
@@ -677,27 +688,27 @@ void MainComponent::resized ()
     rmsCompensationButton->setBounds (R (266) - mx, R (292) - my, R (150), R (120));
     {
         int x = R (32) - mx;
-        for (auto* toggle : {forceMonoToggle.get (), valuesToggle.get (), holdToggle.get (), labelToggle.get ()})
+        for (auto* toggle : { forceMonoToggle.get(), valuesToggle.get(), holdToggle.get(), labelToggle.get() })
         {
             toggle->setBounds (x, R (76) - my, R (175), R (42));
             x += R (175);
         }
     }
     background->setBounds (0, 0, W, H);
-    background->repaint ();
+    background->repaint();
     meterOverlays[0]->setBounds (R (60) - mx, R (138) - my, R (560), R (265));
     meterOverlays[1]->setBounds (R (683) - mx, R (138) - my, R (560), R (265));
     for (auto& overlay : meterOverlays)
-        overlay->resized ();
+        overlay->resized();
     hideAllButton->setBounds (R (-5), H - R (40) - L, R (40), R (40));
 
-    const bool singleMetersOnly = metersOnly && !dual;
+    const bool singleMetersOnly = metersOnly && ! dual;
     const float a = metersOnly ? (dual ? 632.0f : 610.0f) : (dual ? 636.0f : 632.0f);
     const float d = dual ? 5.0f : (metersOnly ? 23.0f : 20.0f);
     const int arrowWidth = singleMetersOnly ? R (19) : R (28);
-    const int B = (int)(1.5f * (float)R (28));
+    const int B = (int) (1.5f * (float) R (28));
     dualViewButton->setBounds (R (a) - mx + R (d), R (248) - my, arrowWidth, 2 * R (28));
-    metersOnlyButton->setBounds (R (a) - mx, metersOnly ? H - L - (int)(0.75f * (float)B) : R (428), B, B);
+    metersOnlyButton->setBounds (R (a) - mx, metersOnly ? H - L - (int) (0.75f * (float) B) : R (428), B, B);
     selectors[typeSelector]->setBounds (mono ? R (105) : R (37), y0, R (112), R (94));
     calibrationBar->setBounds (mono ? R (485) : R (160), y0, R (112), R (94));
 
@@ -706,9 +717,9 @@ void MainComponent::resized ()
         globalSettingsButton->setBounds (0, 0, R (100), R (26));
         presetBrowser->setBounds (R (217), R (-9), R (200), R (45));
         trimInUseLabel->setBounds (R (545), 0, R (59), R (25));
-        metersOnlyControls->setBounds (R (22), H - (int)(0.8f * (float)R (30)) - L, R (570), R (30));
+        metersOnlyControls->setBounds (R (22), H - (int) (0.8f * (float) R (30)) - L, R (570), R (30));
     }
-    else if (!dual)
+    else if (! dual)
     {
         globalSettingsButton->setBounds (R (6), R (3), R (180), R (60));
         presetBrowser->setBounds (R (189), R (8), R (257), R (62));

@@ -35,20 +35,20 @@ class MainComponent : public juce::Component, public juce::Button::Listener, pub
 public:
     // editorScale points at the editor's scale factor, read at every layout.
     MainComponent (Processor& processor, float* editorScale);
-    ~MainComponent () override;
+    ~MainComponent() override;
 
     void paint (juce::Graphics&) override {}
-    void resized () override;
+    void resized() override;
     void buttonClicked (juce::Button*) override;
-    void timerCallback () override;
+    void timerCallback() override;
 
     // Skin index 0-7 (the state reader keeps the stored index in range).
     void applySkin (int skin);
-    void updateVisibility ();
+    void updateVisibility();
     void updateCalibrationBarEnabled (int meterType);
-    void applyGlobalPreferences ();
-    void showGlobalSettingsDialog ();
-    void showRmsCompensationMenu ();
+    void applyGlobalPreferences();
+    void showGlobalSettingsDialog();
+    void showRmsCompensationMenu();
     // The compensation menu's result: ids 1-5 choose RmsOffset 0-4, anything else is ignored.
     void handleRmsCompensationResult (int itemId);
 
@@ -78,9 +78,9 @@ public:
     SettingsDialog settingsDialog;
 
 private:
-    bool isMono () const;
-    bool trimInUse () const;
-    void updateHiddenTrimIndicators ();
+    bool isMono() const;
+    bool trimInUse() const;
+    void updateHiddenTrimIndicators();
 
     int32_t cachedKnobMode = 0;
     float cachedKnobSensitivity = 1.0f;
@@ -88,7 +88,7 @@ private:
     bool cachedMono = false, cachedDual = false, cachedMetersOnly = false, cachedShowLabel = false,
          cachedForceMono = false, cachedHideAll = false;
     int32_t lastSkin = 0;
-    juce::Colour trimInUseColour{0xff008000};
+    juce::Colour trimInUseColour { 0xff008000 };
     std::array<juce::Colour, 8> skinComboColours;
     float* scale;
 

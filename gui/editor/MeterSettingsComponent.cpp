@@ -71,21 +71,44 @@ const ChildRow childRows[Page::numChildren] {
 // Creation order: it decides the order of the asynchronous value notifications, and with
 // them the order in which the sliders write their values back.
 constexpr int creationOrder[Page::numChildren] {
-    Page::buttonVU,          Page::buttonDIN,          Page::buttonRMS,           Page::labelIntegration,
-    Page::labelRise,         Page::labelFallback,      Page::labelMinus24dB,      Page::sliderRiseVU,
-    Page::sliderFallVU,      Page::sliderRiseDIN,      Page::sliderFallDIN,       Page::labelOvershoot,
-    Page::sliderOvershoot,   Page::comboVuMode,        Page::labelVuMode,         Page::labelRmsWindow,
-    Page::sliderRmsWindow,   Page::labelRedThreshold,  Page::sliderRedThreshold,  Page::labelComfortZone,
-    Page::sliderComfortZone, Page::toggleRmsAnalog,    Page::sliderLedPeakLevel,  Page::sliderLedClipLevel,
-    Page::sliderLedClipHoldTime, Page::buttonClose,    Page::sliderVuHoldTime,    Page::toggleVuHoldTimeInf,
-    Page::sliderReadoutHoldTime, Page::toggleLedClipHoldInf, Page::toggleReadoutHoldTimeInf,
+    Page::buttonVU,
+    Page::buttonDIN,
+    Page::buttonRMS,
+    Page::labelIntegration,
+    Page::labelRise,
+    Page::labelFallback,
+    Page::labelMinus24dB,
+    Page::sliderRiseVU,
+    Page::sliderFallVU,
+    Page::sliderRiseDIN,
+    Page::sliderFallDIN,
+    Page::labelOvershoot,
+    Page::sliderOvershoot,
+    Page::comboVuMode,
+    Page::labelVuMode,
+    Page::labelRmsWindow,
+    Page::sliderRmsWindow,
+    Page::labelRedThreshold,
+    Page::sliderRedThreshold,
+    Page::labelComfortZone,
+    Page::sliderComfortZone,
+    Page::toggleRmsAnalog,
+    Page::sliderLedPeakLevel,
+    Page::sliderLedClipLevel,
+    Page::sliderLedClipHoldTime,
+    Page::buttonClose,
+    Page::sliderVuHoldTime,
+    Page::toggleVuHoldTimeInf,
+    Page::sliderReadoutHoldTime,
+    Page::toggleLedClipHoldInf,
+    Page::toggleReadoutHoldTimeInf,
 };
 
 // The sliders that follow outside changes, in the order they are pulled. The rise and fall
 // sliders are not among them.
-constexpr int pulledSliders[] { Page::sliderRmsWindow,    Page::sliderRedThreshold,    Page::sliderComfortZone,
-                                Page::sliderOvershoot,    Page::sliderLedPeakLevel,    Page::sliderLedClipLevel,
-                                Page::sliderLedClipHoldTime, Page::sliderVuHoldTime, Page::sliderReadoutHoldTime };
+constexpr int pulledSliders[] { Page::sliderRmsWindow,       Page::sliderRedThreshold, Page::sliderComfortZone,
+                                Page::sliderOvershoot,       Page::sliderLedPeakLevel, Page::sliderLedClipLevel,
+                                Page::sliderLedClipHoldTime, Page::sliderVuHoldTime,   Page::sliderReadoutHoldTime };
 
 // Each "inf" switch and the time slider it stands in for.
 struct InfPair
@@ -123,7 +146,9 @@ const PageText pageTexts[] {
     { "TIME s", captionColour, 319, 170, 53, 30, false },
 };
 
-const juce::Rectangle<float> frames[] { { 13, 15, 278, 158 }, { 13, 181, 278, 134 }, { 305, 15, 131, 95 },
+const juce::Rectangle<float> frames[] { { 13, 15, 278, 158 },
+                                        { 13, 181, 278, 134 },
+                                        { 305, 15, 131, 95 },
                                         { 305, 122, 131, 116 } };
 
 std::unique_ptr<juce::ComboBox> makeStyledComboBox()
@@ -138,7 +163,8 @@ std::unique_ptr<juce::ToggleButton> makeStyledToggle (const juce::String& text)
 } // namespace
 
 MeterSettingsComponent::MeterSettingsComponent (Processor* processorToEdit)
-    : processor (processorToEdit), savedMeterType (processorToEdit->meterType.load())
+    : processor (processorToEdit),
+      savedMeterType (processorToEdit->meterType.load())
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -366,8 +392,7 @@ void MeterSettingsComponent::buttonClicked (juce::Button* clicked)
         if (clicked == getControl (pair.toggle))
         {
             const auto on = clicked->getToggleState();
-            processor->settingParams[static_cast<size_t> (childRows[pair.toggle].setting)]->setValue (on ? 1.0f
-                                                                                                            : 0.0f);
+            processor->settingParams[static_cast<size_t> (childRows[pair.toggle].setting)]->setValue (on ? 1.0f : 0.0f);
             setVisibleAt (pair.slider, ! on);
             return;
         }

@@ -23,16 +23,16 @@ public:
     static constexpr int pollIntervalMs = 100;
 
     explicit MetersOnlyControlsComponent (Processor& processor);
-    ~MetersOnlyControlsComponent () override;
+    ~MetersOnlyControlsComponent() override;
 
-    void resized () override;
-    void timerCallback () override;
+    void resized() override;
+    void timerCallback() override;
     void sliderValueChanged (juce::Slider*) override;
     // The boxes write their integers themselves; the panels pick a change up on their timers.
     void comboBoxChanged (juce::ComboBox*) override {}
 
     // The selector boxes in the order meter type, skin, size, single-view and dual-view display.
-    std::array<juce::ComboBox*, 5> selectorBoxes () const noexcept;
+    std::array<juce::ComboBox*, 5> selectorBoxes() const noexcept;
 
     Processor& processor;
     LookAndFeelMetersOnlyControls lookAndFeel;

@@ -27,7 +27,9 @@ juce::File presetFileForSaving (const juce::File& chosen)
 } // namespace
 
 PresetBrowserComponent::PresetBrowserComponent (Processor& processorToUse)
-    : processor (processorToUse), presetsLabel ("PRESETS:"), presetButton ("Default"),
+    : processor (processorToUse),
+      presetsLabel ("PRESETS:"),
+      presetButton ("Default"),
       nextButton (0.0f, "next preset"),
       previousButton (0.5f, "previous preset")
 {
@@ -110,7 +112,8 @@ void PresetBrowserComponent::buildPresetMenu()
             continue;
         const auto category = preset->getIntAttribute ("presetcategory", 0);
         if (category >= 0 && category < static_cast<int> (categoryMenus.size()))
-            categoryMenus[static_cast<size_t> (category)].addItem (i + 1, preset->getStringAttribute (StateAttributes::presetName));
+            categoryMenus[static_cast<size_t> (category)].addItem (
+                i + 1, preset->getStringAttribute (StateAttributes::presetName));
     }
     presetMenu.addSubMenu (categoryNames[0], categoryMenus[0]);
     presetMenu.addSubMenu (categoryNames[1], categoryMenus[1]);
@@ -154,26 +157,13 @@ void PresetBrowserComponent::handlePresetMenuResult (int result)
 {
     switch (result)
     {
-    case loadFromFileId:
-        openLoadDialog();
-        return;
-    case resetToDefaultId:
-        resetToDefault();
-        return;
-    case saveToFileId:
-        openSaveDialog();
-        return;
-    case saveAsDefaultId:
-        saveAsDefault();
-        return;
-    case copyToClipboardId:
-        copyToClipboard();
-        return;
-    case pasteFromClipboardId:
-        pasteFromClipboard();
-        return;
-    default:
-        break;
+        case loadFromFileId: openLoadDialog(); return;
+        case resetToDefaultId: resetToDefault(); return;
+        case saveToFileId: openSaveDialog(); return;
+        case saveAsDefaultId: saveAsDefault(); return;
+        case copyToClipboardId: copyToClipboard(); return;
+        case pasteFromClipboardId: pasteFromClipboard(); return;
+        default: break;
     }
 
     if (result >= 1 && result <= processor.presetList.size())
@@ -205,9 +195,9 @@ void PresetBrowserComponent::openSaveDialog()
     const auto startFolder = folder.isDirectory() ? folder : UserFolders::profileFolder();
 
     fileChooser = std::make_unique<juce::FileChooser> ("Save Preset:", startFolder, "*.xml");
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                                  juce::FileBrowserComponent::warnAboutOverwriting |
-                                  juce::FileBrowserComponent::doNotClearFileNameOnRootChange,
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting
+                                  | juce::FileBrowserComponent::doNotClearFileNameOnRootChange,
                               [safeThis = SafePointer<PresetBrowserComponent> (this)] (const juce::FileChooser& chooser)
                               {
                                   if (auto* browser = safeThis.getComponent())

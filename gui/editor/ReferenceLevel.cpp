@@ -8,9 +8,9 @@ namespace referenceLevel
 cParam* settingFor (Processor& processor, int meterType)
 {
     if (meterType == meterTypeVU)
-        return processor.settingParams[(size_t)Setting::CalVU].get ();
+        return processor.settingParams[(size_t) Setting::CalVU].get();
     if (meterType == meterTypeDIN)
-        return processor.settingParams[(size_t)Setting::CalDIN].get ();
+        return processor.settingParams[(size_t) Setting::CalDIN].get();
     return nullptr;
 }
 
@@ -32,13 +32,13 @@ void show (juce::Slider& slider, float value)
 {
     // Compared in single precision, as the setting holds it: the slider keeps the value snapped
     // to its 0.1 steps, so a double comparison would call again on every tick (to no effect).
-    if ((float)slider.getValue () != value)
+    if ((float) slider.getValue() != value)
         slider.setValue (value, juce::dontSendNotification);
 }
 
 void write (Processor& processor, const juce::Slider& slider)
 {
-    if (auto* setting = settingFor (processor, processor.meterType.load ()))
-        setting->setPlainValue ((float)slider.getValue ());
+    if (auto* setting = settingFor (processor, processor.meterType.load()))
+        setting->setPlainValue ((float) slider.getValue());
 }
 } // namespace referenceLevel

@@ -37,10 +37,11 @@ float ledOpacityForSkin (int skin)
 }
 } // namespace
 
-VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : processor (&p)
+VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex)
+    : processor (&p)
 {
-    const auto channel = (size_t)(meterIndex == 0 ? 0 : 1);
-    auto param = [this] (int index) { return processor->settingParams[(size_t)index].get (); };
+    const auto channel = (size_t) (meterIndex == 0 ? 0 : 1);
+    auto param = [this] (int index) { return processor->settingParams[(size_t) index].get(); };
 
     setBufferedToImage (true);
     // A transparent layer: only its click areas take the mouse.
@@ -48,7 +49,7 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : 
     cachedRedThreshold = processor->setting (Setting::RmsRedThreshold);
     setLookAndFeel (&lookAndFeelVUTop);
 
-    holdResetButton = makeTextButtonOrvandell ();
+    holdResetButton = makeTextButtonOrvandell();
     addAndMakeVisible (*holdResetButton);
     holdResetButton->setTooltip ("click to reset the hold needle");
     holdResetButton->addListener (this);
@@ -58,7 +59,7 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : 
                                                  param (Setting::LEDclipLevel), &processor->clipLed[channel]);
     addAndMakeVisible (*clipPeakLed);
 
-    clipResetButton = makeTextButtonOrvandell ();
+    clipResetButton = makeTextButtonOrvandell();
     addAndMakeVisible (*clipResetButton);
     clipResetButton->setTooltip ("click to reset the clip/peak LED");
     clipResetButton->addListener (this);
@@ -76,7 +77,7 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : 
 
     for (auto& button : readoutResetButtons)
     {
-        button = makeTextButtonOrvandell ();
+        button = makeTextButtonOrvandell();
         addAndMakeVisible (*button);
         button->setTooltip ("click to reset the numerical readouts");
         button->addListener (this);
@@ -84,7 +85,7 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : 
 
     if (meterIndex == 0)
     {
-        settingsButton = makeTextButtonOrvandell ();
+        settingsButton = makeTextButtonOrvandell();
         addAndMakeVisible (*settingsButton);
         settingsButton->setTooltip ("click to enter the advanced meter settings");
         settingsButton->setClickingTogglesState (false);
@@ -94,18 +95,18 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int meterIndex) : 
     startTimer (pollIntervalMs);
 }
 
-VuTopControlsComponent::~VuTopControlsComponent ()
+VuTopControlsComponent::~VuTopControlsComponent()
 {
-    stopTimer ();
-    settingsDialog.close ();
-    settingsButton.reset ();
-    clipPeakLed.reset ();
-    clipResetButton.reset ();
-    holdResetButton.reset ();
-    valueReadout.reset ();
-    peakReadout.reset ();
+    stopTimer();
+    settingsDialog.close();
+    settingsButton.reset();
+    clipPeakLed.reset();
+    clipResetButton.reset();
+    holdResetButton.reset();
+    valueReadout.reset();
+    peakReadout.reset();
     for (auto& button : readoutResetButtons)
-        button.reset ();
+        button.reset();
     setLookAndFeel (nullptr);
 }
 
@@ -114,11 +115,11 @@ bool VuTopControlsComponent::settingOn (int index) const
     return processor->settingOn (index);
 }
 
-void VuTopControlsComponent::resized ()
+void VuTopControlsComponent::resized()
 {
-    scale = (float)getWidth () / referenceWidth;
+    scale = (float) getWidth() / referenceWidth;
     auto r = [this] (float v) { return juce::roundToInt (scale * v); };
-    const int W = getWidth (), H = getHeight ();
+    const int W = getWidth(), H = getHeight();
 
     holdResetButton->setBounds (r (areaMargin), r (holdTop), juce::jmax (0, W - 2 * r (areaMargin)),
                                 juce::jmax (0, juce::jmax (0, H - 2 * r (areaMargin)) - r (holdTop) + r (areaMargin)));
@@ -142,28 +143,28 @@ void VuTopControlsComponent::resized ()
 
 void VuTopControlsComponent::buttonClicked (juce::Button* button)
 {
-    if (button == clipResetButton.get ())
+    if (button == clipResetButton.get())
         processor->resetClipLed = true;
-    else if (button == holdResetButton.get ())
+    else if (button == holdResetButton.get())
         processor->resetHoldNeedle = true;
-    else if (button == readoutResetButtons[0].get () || button == readoutResetButtons[1].get ())
+    else if (button == readoutResetButtons[0].get() || button == readoutResetButtons[1].get())
         processor->resetReadouts = true;
-    else if (settingsButton != nullptr && button == settingsButton.get ())
-        showMeterSettingsDialog ();
+    else if (settingsButton != nullptr && button == settingsButton.get())
+        showMeterSettingsDialog();
 }
 
-void VuTopControlsComponent::updateVisibility ()
+void VuTopControlsComponent::updateVisibility()
 {
     const bool showValues = settingOn (Setting::ShowMeterValues);
     valueReadout->setVisible (showValues);
     peakReadout->setVisible (showValues);
     for (auto& button : readoutResetButtons)
         button->setVisible (showValues);
-    holdResetButton->setVisible (settingOn (Setting::ShowHoldNeedle) || processor->meterType.load () == meterTypeRMS);
+    holdResetButton->setVisible (settingOn (Setting::ShowHoldNeedle) || processor->meterType.load() == meterTypeRMS);
     clipResetButton->setVisible (true);
 }
 
-void VuTopControlsComponent::timerCallback ()
+void VuTopControlsComponent::timerCallback()
 {
     if (const float threshold = processor->setting (Setting::RmsRedThreshold); threshold != cachedRedThreshold)
     {
@@ -172,26 +173,26 @@ void VuTopControlsComponent::timerCallback ()
     }
 
     const bool showValues = settingOn (Setting::ShowMeterValues);
-    if (valueReadout->isVisible () != showValues || peakReadout->isVisible () != showValues)
+    if (valueReadout->isVisible() != showValues || peakReadout->isVisible() != showValues)
     {
         valueReadout->setVisible (showValues);
         peakReadout->setVisible (showValues);
     }
 
-    const bool holdShown = holdResetButton->isVisible ();
-    if (holdShown != settingOn (Setting::ShowHoldNeedle) ||
-        (!holdShown && processor->meterType.load () == meterTypeRMS))
-        updateVisibility ();
+    const bool holdShown = holdResetButton->isVisible();
+    if (holdShown != settingOn (Setting::ShowHoldNeedle)
+        || (! holdShown && processor->meterType.load() == meterTypeRMS))
+        updateVisibility();
 
-    if (readoutResetButtons[0]->isVisible () != showValues)
-        updateVisibility ();
+    if (readoutResetButtons[0]->isVisible() != showValues)
+        updateVisibility();
 
     // Only the meters-only view hides the settings area (with HideAll); leaving the view keeps it
     // as it was.
     if (settingsButton != nullptr && settingOn (Setting::ShowMetersOnly))
     {
-        const bool shown = !settingOn (Setting::HideAll);
-        if (settingsButton->isVisible () != shown)
+        const bool shown = ! settingOn (Setting::HideAll);
+        if (settingsButton->isVisible() != shown)
             settingsButton->setVisible (shown);
     }
 }
@@ -206,7 +207,7 @@ void VuTopControlsComponent::setSkin (int skinIndex)
 {
     jassert (skinIndex >= 0 && skinIndex < numSkins);
     skin = juce::jlimit (0, numSkins - 1, skinIndex);
-    const auto s = (size_t)skin;
+    const auto s = (size_t) skin;
 
     const auto ink = skinInkColours[s];
     const auto red = skinRedColours[s];
@@ -227,29 +228,29 @@ void VuTopControlsComponent::setSkin (int skinIndex)
     clipPeakLed->clipLayer.setImage (getLedImage (ledSet, 3));
     clipPeakLed->setAlpha (ledOpacityForSkin (skin));
 
-    for (auto* readout : {valueReadout.get (), peakReadout.get ()})
+    for (auto* readout : { valueReadout.get(), peakReadout.get() })
     {
         readout->normalColour = ink;
         readout->alertColour = red;
     }
-    recolourReadouts ();
+    recolourReadouts();
 
     // The look-and-feel's colours changed under the children that inherit them.
-    sendLookAndFeelChange ();
+    sendLookAndFeelChange();
 }
 
-void VuTopControlsComponent::recolourReadouts ()
+void VuTopControlsComponent::recolourReadouts()
 {
     // Each readout decides its colour again now, by its own rule (its meter type's red threshold
     // and the unrounded value); its own timer would do so only at the next change of the value.
-    for (auto* readout : {valueReadout.get (), peakReadout.get ()})
+    for (auto* readout : { valueReadout.get(), peakReadout.get() })
     {
-        readout->lastThreshold = std::numeric_limits<double>::quiet_NaN ();
-        readout->timerCallback ();
+        readout->lastThreshold = std::numeric_limits<double>::quiet_NaN();
+        readout->timerCallback();
     }
 }
 
-void VuTopControlsComponent::showMeterSettingsDialog ()
+void VuTopControlsComponent::showMeterSettingsDialog()
 {
     settingsDialog.launch (std::make_unique<MeterSettingsComponent> (processor), TRANS ("Meter Settings"));
 }

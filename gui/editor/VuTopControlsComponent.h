@@ -25,23 +25,23 @@ public:
     static constexpr float referenceWidth = 560.0f; // the canvas the layout is given in
 
     VuTopControlsComponent (Processor& processor, int meterIndex);
-    ~VuTopControlsComponent () override;
+    ~VuTopControlsComponent() override;
 
-    void resized () override;
+    void resized() override;
     void buttonClicked (juce::Button*) override;
-    void timerCallback () override;
+    void timerCallback() override;
 
     // Skin index 0-7: colours, LED artwork and opacity, readout colours.
     void setSkin (int skinIndex);
-    int getSkin () const noexcept { return skin; }
+    int getSkin() const noexcept { return skin; }
 
     // Readouts and their click areas follow ShowMeterValues; the hold area shows while there is
     // something to reset (ShowHoldNeedle, or the RMS meter's peak hold).
-    void updateVisibility ();
+    void updateVisibility();
 
     // Opens the meter-settings page in its own window (meter 0's settings area). Virtual so that
     // a test can see the request without a display.
-    virtual void showMeterSettingsDialog ();
+    virtual void showMeterSettingsDialog();
 
     Processor* processor;
     LookAndFeelVUTop lookAndFeelVUTop;
@@ -62,7 +62,7 @@ public:
 private:
     bool settingOn (int index) const;
     void setReadoutThreshold (float threshold);
-    void recolourReadouts ();
+    void recolourReadouts();
 
     int skin = 0;
 

@@ -15,13 +15,25 @@ constexpr std::array<const char*, 8> meterImageNames {
 };
 
 constexpr std::array<const char*, 8> skinImageANames {
-    "GlassBrightPillOff_png", "GlassBrownPillOff_png", "GlassBrownPillOff_png", "GlassBrownPillOff_png",
-    nullptr, nullptr, nullptr, nullptr,
+    "GlassBrightPillOff_png",
+    "GlassBrownPillOff_png",
+    "GlassBrownPillOff_png",
+    "GlassBrownPillOff_png",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 constexpr std::array<const char*, 8> skinImageBNames {
-    "GlassBrightLargeFull_png", "GlassBrownLargeFull_png", "GlassBrownLargeFull_png", "GlassBrownLargeFull_png",
-    nullptr, nullptr, nullptr, nullptr,
+    "GlassBrightLargeFull_png",
+    "GlassBrownLargeFull_png",
+    "GlassBrownLargeFull_png",
+    "GlassBrownLargeFull_png",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 using GlassRow = std::array<const char*, 3>; // square, round, pill
@@ -89,7 +101,7 @@ std::array<juce::Image, columns> decodeRow (const std::array<const char*, column
 
 template <size_t rows, size_t columns>
 std::array<std::array<juce::Image, columns>, rows>
-decodeGrid (const std::array<std::array<const char*, columns>, rows>& names)
+    decodeGrid (const std::array<std::array<const char*, columns>, rows>& names)
 {
     std::array<std::array<juce::Image, columns>, rows> images;
 

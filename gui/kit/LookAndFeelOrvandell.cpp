@@ -60,7 +60,8 @@ juce::Font withHeight (const juce::Font& font, float height)
 }
 } // namespace
 
-LookAndFeelOrvandell::LookAndFeelOrvandell() : font (standardFont())
+LookAndFeelOrvandell::LookAndFeelOrvandell()
+    : font (standardFont())
 {
     for (const auto& entry : baseColours)
         setColour (entry.id, juce::Colour (entry.argb));
@@ -116,8 +117,8 @@ void LookAndFeelOrvandell::drawToggleButton (juce::Graphics& g, juce::ToggleButt
     }
 
     const auto tick = 0.6f * (float) h;
-    drawTickBox (g, button, 4.0f, ((float) h - tick) * 0.5f, tick, tick, button.getToggleState(),
-                 button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    drawTickBox (g, button, 4.0f, ((float) h - tick) * 0.5f, tick, tick, button.getToggleState(), button.isEnabled(),
+                 shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 
     g.setColour (button.findColour (juce::Label::textColourId));
     g.setFont (withHeight (font, (float) h * textHeightFactor * 0.7f));
@@ -290,8 +291,8 @@ void LookAndFeelOrvandell::drawFramedComboBox (juce::Graphics& g, int width, int
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::translation (0.0f, -6.0f * e));
 
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff000000), 14.0f * e,
-                                                       juce::Colour (0x4cb7b7b7), 38.0f * e));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (juce::Colour (0xff000000), 14.0f * e, juce::Colour (0x4cb7b7b7), 38.0f * e));
     g.drawRoundedRectangle (4.0f * f, 7.5f * e, w - 8.0f * f, 44.0f * e, 21.0f * e, 2.0f * f);
 
     const juce::Rectangle<float> inner (4.0f * f + 2.0f * e, 10.0f * e, juce::jmax (0.0f, w - 8.0f * f - 4.0f * e),
@@ -301,8 +302,8 @@ void LookAndFeelOrvandell::drawFramedComboBox (juce::Graphics& g, int width, int
     g.setColour (juce::Colour (0xff000000));
     g.drawRoundedRectangle (inner, 19.0f * e, 3.0f * e);
 
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x00ffffff), 30.0f * e,
-                                                       juce::Colour (0xe2353535), 40.0f * e));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (juce::Colour (0x00ffffff), 30.0f * e, juce::Colour (0xe2353535), 40.0f * e));
     g.drawRoundedRectangle (4.0f * f, 8.0f * e, w - 8.0f * f, 44.0f * e, 21.0f * e, 2.0f * e);
 
     const auto& overlay = getCommonOverlayImage();
@@ -313,8 +314,8 @@ void LookAndFeelOrvandell::drawFramedComboBox (juce::Graphics& g, int width, int
         if (framedOverlay.getWidth() != width || framedOverlay.getHeight() != height)
             framedOverlay = overlay.rescaled (width, height);
 
-        g.setFillType (juce::FillType (framedOverlay,
-                                       juce::AffineTransform::translation (0.0f, (float) (int) (h * 0.09f))));
+        g.setFillType (
+            juce::FillType (framedOverlay, juce::AffineTransform::translation (0.0f, (float) (int) (h * 0.09f))));
         g.setOpacity (0.4f);
         g.fillRoundedRectangle (inner, 19.0f * e);
     }
@@ -359,8 +360,7 @@ void LookAndFeelOrvandell::drawLabel (juce::Graphics& g, juce::Label& label)
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (labelFont);
         g.drawFittedText (label.getText(), 0, 0, w, h, label.getJustificationType(),
-                          juce::jmax (1, (int) ((float) h / labelFont.getHeight())),
-                          label.getMinimumHorizontalScale());
+                          juce::jmax (1, (int) ((float) h / labelFont.getHeight())), label.getMinimumHorizontalScale());
         g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
     }
     else if (label.isEnabled())

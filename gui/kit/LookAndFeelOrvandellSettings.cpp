@@ -14,22 +14,14 @@ struct ColourEntry
 constexpr juce::uint32 transparent = 0x00000000;
 
 constexpr ColourEntry settingsColours[] {
-    { juce::ComboBox::backgroundColourId, transparent },
-    { juce::ComboBox::outlineColourId, transparent },
-    { juce::ComboBox::buttonColourId, transparent },
-    { juce::ComboBox::arrowColourId, transparent },
-    { juce::TextEditor::backgroundColourId, transparent },
-    { juce::TextEditor::focusedOutlineColourId, transparent },
-    { juce::Slider::thumbColourId, 0xff282828 },
-    { juce::Label::backgroundColourId, transparent },
-    { juce::Slider::textBoxTextColourId, 0xffc7c7c7 },
-    { juce::Slider::textBoxBackgroundColourId, 0xff3f3f3f },
-    { juce::Slider::textBoxOutlineColourId, 0xffd28829 },
-    { juce::Slider::textBoxHighlightColourId, 0xffc7c7c7 },
-    { juce::TextButton::buttonOnColourId, 0xfff5f5f5 },
-    { juce::TextButton::buttonColourId, 0xff808080 },
-    { juce::TextButton::textColourOffId, 0xff000000 },
-    { juce::TextButton::textColourOnId, 0xffd28829 },
+    { juce::ComboBox::backgroundColourId, transparent },   { juce::ComboBox::outlineColourId, transparent },
+    { juce::ComboBox::buttonColourId, transparent },       { juce::ComboBox::arrowColourId, transparent },
+    { juce::TextEditor::backgroundColourId, transparent }, { juce::TextEditor::focusedOutlineColourId, transparent },
+    { juce::Slider::thumbColourId, 0xff282828 },           { juce::Label::backgroundColourId, transparent },
+    { juce::Slider::textBoxTextColourId, 0xffc7c7c7 },     { juce::Slider::textBoxBackgroundColourId, 0xff3f3f3f },
+    { juce::Slider::textBoxOutlineColourId, 0xffd28829 },  { juce::Slider::textBoxHighlightColourId, 0xffc7c7c7 },
+    { juce::TextButton::buttonOnColourId, 0xfff5f5f5 },    { juce::TextButton::buttonColourId, 0xff808080 },
+    { juce::TextButton::textColourOffId, 0xff000000 },     { juce::TextButton::textColourOnId, 0xffd28829 },
 };
 
 constexpr juce::uint32 comboBoxFill = 0xffd3d3d3;

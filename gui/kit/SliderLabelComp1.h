@@ -6,7 +6,10 @@
 class SliderLabelComp1 : public juce::Label
 {
 public:
-    SliderLabelComp1() : juce::Label ({}, {}) {}
+    SliderLabelComp1()
+        : juce::Label ({}, {})
+    {
+    }
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
 

@@ -195,9 +195,9 @@ int compare (const juce::String& path, double gainL, double gainR)
         const auto expectedDb = gains[ch] > 0.0 ? 20.0 * std::log10 (gains[ch]) : -240.0;
 
         const auto channelOk = maxError <= 1e-5 && (gains[ch] == 0.0 || std::abs (levelDb - expectedDb) < 0.01);
-        std::cout << (ch == 0 ? "left" : "right") << ": lag " << bestLag << ", max error " << maxError
-                  << ", level " << juce::String (levelDb, 2) << " dB (expected " << juce::String (expectedDb, 2)
-                  << " dB) " << (channelOk ? "ok" : "FAILED") << std::endl;
+        std::cout << (ch == 0 ? "left" : "right") << ": lag " << bestLag << ", max error " << maxError << ", level "
+                  << juce::String (levelDb, 2) << " dB (expected " << juce::String (expectedDb, 2) << " dB) "
+                  << (channelOk ? "ok" : "FAILED") << std::endl;
         ok = ok && channelOk;
     }
     return ok ? 0 : 1;

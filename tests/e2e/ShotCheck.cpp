@@ -27,8 +27,8 @@
 
 namespace
 {
-constexpr float clearInk = 48.0f;     // a printed tick differs from the face by more than this
-constexpr float needleDiff = 40.0f;   // a needle pixel differs from the silent shot by more
+constexpr float clearInk = 48.0f;   // a printed tick differs from the face by more than this
+constexpr float needleDiff = 40.0f; // a needle pixel differs from the silent shot by more
 constexpr float positionPerRadian = 1.0f / 2.47f;
 
 struct Args
@@ -74,7 +74,9 @@ float difference (juce::Colour a, juce::Colour b)
 class Content
 {
 public:
-    Content (juce::Image img, juce::Point<int> frame) : image (std::move (img)), origin (frame)
+    Content (juce::Image img, juce::Point<int> frame)
+        : image (std::move (img)),
+          origin (frame)
     {
         if (image.isValid())
             size = { image.getWidth() - 2 * frame.x, image.getHeight() - frame.y - frame.x };
@@ -140,9 +142,13 @@ float inkAtPoint (const Content& content, const shot::Layout& layout, int meter,
 
     const auto reach = std::max (1.0f, 0.5f * tick.strokeUnits * unit + 0.75f);
     float best = 0.0f;
-    for (auto y = static_cast<int> (std::floor (centre.y - reach)); y <= static_cast<int> (std::ceil (centre.y + reach)); ++y)
-        for (auto x = static_cast<int> (std::floor (centre.x - reach)); x <= static_cast<int> (std::ceil (centre.x + reach)); ++x)
-            if (juce::Point<float> (static_cast<float> (x) + 0.5f, static_cast<float> (y) + 0.5f).getDistanceFrom (centre) <= reach)
+    for (auto y = static_cast<int> (std::floor (centre.y - reach));
+         y <= static_cast<int> (std::ceil (centre.y + reach)); ++y)
+        for (auto x = static_cast<int> (std::floor (centre.x - reach));
+             x <= static_cast<int> (std::ceil (centre.x + reach)); ++x)
+            if (juce::Point<float> (static_cast<float> (x) + 0.5f, static_cast<float> (y) + 0.5f)
+                    .getDistanceFrom (centre)
+                <= reach)
                 best = std::max (best, difference (content.at (x, y), face));
     return best;
 }

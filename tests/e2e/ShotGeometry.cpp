@@ -6,10 +6,16 @@ namespace shot
 {
 namespace
 {
-bool isOn (const juce::String& value) { return value.getFloatValue() > 0.5f; }
+bool isOn (const juce::String& value)
+{
+    return value.getFloatValue() > 0.5f;
+}
 
 // Rounds to the nearest integer, half to even (the default floating-point rounding mode).
-int roundEven (float v) { return static_cast<int> (std::nearbyint (v)); }
+int roundEven (float v)
+{
+    return static_cast<int> (std::nearbyint (v));
+}
 } // namespace
 
 View View::fromWords (const juce::StringArray& words)
@@ -48,7 +54,8 @@ juce::String View::describe() const
     return s;
 }
 
-Layout::Layout (const View& v) : view (v)
+Layout::Layout (const View& v)
+    : view (v)
 {
     static const float guiScaleFactors[] = { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f };
     editorScale = guiScaleFactors[juce::jlimit (0, 5, view.guiSize)];
@@ -59,7 +66,10 @@ Layout::Layout (const View& v) : view (v)
     }
 }
 
-int Layout::scaled (float v) const noexcept { return roundEven (v * editorScale); }
+int Layout::scaled (float v) const noexcept
+{
+    return roundEven (v * editorScale);
+}
 
 juce::Point<int> Layout::editorSize() const
 {
@@ -115,11 +125,20 @@ juce::Point<float> Layout::pivot (int meter, float position) const
     return { area.getX() + ((c - 0.5f) * 0.2f + 1.0f) * w / 2.0f, area.getY() + w / 2.0f };
 }
 
-float Layout::needleLength (int meter) const { return static_cast<float> (needleArea (meter).getHeight()); }
+float Layout::needleLength (int meter) const
+{
+    return static_cast<float> (needleArea (meter).getHeight());
+}
 
-float needleAngle (float position) { return juce::jlimit (0.056f, 0.958f, position) * 2.47f - 1.235f; }
+float needleAngle (float position)
+{
+    return juce::jlimit (0.056f, 0.958f, position) * 2.47f - 1.235f;
+}
 
-float restPosition (int meterType) { return meterType == 0 ? 0.101f : (meterType == 1 ? 0.106f : 0.0f); }
+float restPosition (int meterType)
+{
+    return meterType == 0 ? 0.101f : (meterType == 1 ? 0.106f : 0.0f);
+}
 
 juce::String rmsMajorNumber (int rmsCompensation, int k)
 {
@@ -176,7 +195,10 @@ bool findTick (int meterType, int rmsCompensation, const juce::String& number, T
             continue;
         const auto u = static_cast<double> (k) * 0.125 * 1.7584074 - 2.45;
         const auto c = static_cast<float> (std::cos (u)), s = static_cast<float> (std::sin (u));
-        tick = { number, { 400.0f + 424.35f * c, 531.0f + 424.35f * s }, { 400.0f + 468.0f * c, 540.0f + 468.0f * s }, 7.0f };
+        tick = { number,
+                 { 400.0f + 424.35f * c, 531.0f + 424.35f * s },
+                 { 400.0f + 468.0f * c, 540.0f + 468.0f * s },
+                 7.0f };
         return true;
     }
     return false;

@@ -9,7 +9,10 @@ namespace shot
 {
 namespace
 {
-Display* asDisplay (void* d) { return static_cast<Display*> (d); }
+Display* asDisplay (void* d)
+{
+    return static_cast<Display*> (d);
+}
 
 // Position and width of a colour channel in a pixel value, from its mask.
 struct Channel
@@ -60,7 +63,10 @@ int changedPixels (const juce::Image& a, const juce::Image& b)
 }
 } // namespace
 
-WindowCapture::WindowCapture() : display (XOpenDisplay (nullptr)) {}
+WindowCapture::WindowCapture()
+    : display (XOpenDisplay (nullptr))
+{
+}
 
 WindowCapture::~WindowCapture()
 {

@@ -33,19 +33,50 @@ void* allocate (std::size_t size, std::size_t alignment, bool mayThrow)
 
 namespace qarn::test
 {
-ScopedAllocationCounter::ScopedAllocationCounter() noexcept : start (allocations) { ++armedDepth; }
-ScopedAllocationCounter::~ScopedAllocationCounter() { --armedDepth; }
-std::size_t ScopedAllocationCounter::count() const noexcept { return allocations - start; }
-std::size_t ScopedAllocationCounter::countedOnThisThread() noexcept { return allocations; }
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
+    : start (allocations)
+{
+    ++armedDepth;
+}
+ScopedAllocationCounter::~ScopedAllocationCounter()
+{
+    --armedDepth;
+}
+std::size_t ScopedAllocationCounter::count() const noexcept
+{
+    return allocations - start;
+}
+std::size_t ScopedAllocationCounter::countedOnThisThread() noexcept
+{
+    return allocations;
+}
 } // namespace qarn::test
 
 // The replaceable global allocation functions, all forwarding to malloc/free.
-void* operator new (std::size_t size) { return allocate (size, 0, true); }
-void* operator new[] (std::size_t size) { return allocate (size, 0, true); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size, 0, false); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size, 0, false); }
-void* operator new (std::size_t size, std::align_val_t a) { return allocate (size, static_cast<std::size_t> (a), true); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocate (size, static_cast<std::size_t> (a), true); }
+void* operator new (std::size_t size)
+{
+    return allocate (size, 0, true);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size, 0, true);
+}
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size, 0, false);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size, 0, false);
+}
+void* operator new (std::size_t size, std::align_val_t a)
+{
+    return allocate (size, static_cast<std::size_t> (a), true);
+}
+void* operator new[] (std::size_t size, std::align_val_t a)
+{
+    return allocate (size, static_cast<std::size_t> (a), true);
+}
 void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
 {
     return allocate (size, static_cast<std::size_t> (a), false);
@@ -55,15 +86,51 @@ void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t
     return allocate (size, static_cast<std::size_t> (a), false);
 }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}

@@ -40,7 +40,11 @@ TEST (Allocation, HookCountsOnlyWhileArmed)
 
 TEST (Allocation, ProcessBlockNeverAllocatesAfterWarmUp)
 {
-    const int meters[][2] = { { meterTypeVU, 0 }, { meterTypeVU, 1 }, { meterTypeVU, 2 }, { meterTypeDIN, 1 }, { meterTypeRMS, 1 } };
+    const int meters[][2] = { { meterTypeVU, 0 },
+                              { meterTypeVU, 1 },
+                              { meterTypeVU, 2 },
+                              { meterTypeDIN, 1 },
+                              { meterTypeRMS, 1 } };
     for (auto [type, vuMode] : meters)
         for (int view = 0; view < 4; ++view) // single, dual, dual MS, mono input
         {
@@ -60,7 +64,8 @@ TEST (Allocation, ProcessBlockNeverAllocatesAfterWarmUp)
             juce::AudioBuffer<double> doubles (channels, 512);
             juce::MidiBuffer midi;
             const auto in = noise (0.5);
-            auto fill = [&] {
+            auto fill = [&]
+            {
                 for (int ch = 0; ch < channels; ++ch)
                     for (int i = 0; i < 512; ++i)
                     {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #if defined(__SSE2__)
- #include <xmmintrin.h>
+    #include <xmmintrin.h>
 #endif
 
 using namespace qarn::test;
@@ -55,9 +55,11 @@ TEST (AudioPath, TrimsLinkMidSideAndForceMono)
     };
     const double g6 = dbToGain (-6.0), g3 = dbToGain (3.0), m6 = dbToGain (6.0);
     const Case cases[] = {
-        { "dual: each channel its own trim", true, -6.0f, 3.0f, 0.0f, 0.0f, false, false, 0.5, 0.25, 0.5 * g6, 0.25 * g3 },
+        { "dual: each channel its own trim", true, -6.0f, 3.0f, 0.0f, 0.0f, false, false, 0.5, 0.25, 0.5 * g6,
+          0.25 * g3 },
         { "single: TrimL serves both", false, -6.0f, 3.0f, 0.0f, 0.0f, false, false, 0.5, 0.25, 0.5 * g6, 0.25 * g6 },
-        { "link: right takes the left gain", true, -6.0f, 3.0f, 0.0f, 0.0f, true, false, 0.5, 0.25, 0.5 * g6, 0.25 * g6 },
+        { "link: right takes the left gain", true, -6.0f, 3.0f, 0.0f, 0.0f, true, false, 0.5, 0.25, 0.5 * g6,
+          0.25 * g6 },
         { "TrimMid +6 on a left-only signal", true, 0.0f, 0.0f, 6.0f, 0.0f, false, false, 0.5, 0.0, 0.5 * (m6 + 1) / 2,
           0.5 * (m6 - 1) / 2 },
         { "TrimSide +6 on a left-only signal", true, 0.0f, 0.0f, 0.0f, 6.0f, false, false, 0.5, 0.0, 0.5 * (1 + m6) / 2,
@@ -203,7 +205,12 @@ TEST (AudioPath, LinkTellsTheHostOncePerChangeFromTheMessageThread)
 
 TEST (AudioPath, PrepareToPlayForcesTheSingleViewForMonoOrForceMono)
 {
-    struct Case { int channels; bool forceMono; bool dualAfter; };
+    struct Case
+    {
+        int channels;
+        bool forceMono;
+        bool dualAfter;
+    };
     const Case cases[] = { { 1, false, false }, { 2, true, false }, { 2, false, true } };
     for (const auto& c : cases)
     {

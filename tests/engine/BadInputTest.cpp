@@ -12,8 +12,9 @@ std::vector<double> guiFields (const Processor& p)
 {
     std::vector<double> v;
     for (int ch = 0; ch < 2; ++ch)
-        for (double x : { p.needlePosition[ch].load(), p.valueReadout[ch].load(), p.holdNeedlePosition[ch].load(),
-                          p.peakHold[ch].load(), p.ledLevel[ch].load(), p.auxPeak[ch].load(), p.peakReadout[ch].load() })
+        for (double x :
+             { p.needlePosition[ch].load(), p.valueReadout[ch].load(), p.holdNeedlePosition[ch].load(),
+               p.peakHold[ch].load(), p.ledLevel[ch].load(), p.auxPeak[ch].load(), p.peakReadout[ch].load() })
             v.push_back (x);
     return v;
 }
@@ -24,7 +25,11 @@ void expectAllFinite (const Processor& p, const std::string& where)
         ASSERT_TRUE (std::isfinite (x)) << where;
 }
 
-const int meterSetups[][2] = { { meterTypeVU, 0 }, { meterTypeVU, 1 }, { meterTypeVU, 2 }, { meterTypeDIN, 1 }, { meterTypeRMS, 1 } };
+const int meterSetups[][2] = { { meterTypeVU, 0 },
+                               { meterTypeVU, 1 },
+                               { meterTypeVU, 2 },
+                               { meterTypeDIN, 1 },
+                               { meterTypeRMS, 1 } };
 } // namespace
 
 TEST (BadInput, NonFiniteSamplesCountAsSilenceButLightTheClipLed)
@@ -37,8 +42,10 @@ TEST (BadInput, NonFiniteSamplesCountAsSilenceButLightTheClipLed)
         {
             SCOPED_TRACE (testing::Message() << "type " << type << "/" << vuMode << " sample " << bad);
             // The same stream twice: once with bad samples in it, once with zeros in their place.
-            auto stream = [&] (bool withBad) {
-                return [&, withBad] (int i, int ch) { return (i % 5000 == 100 && ch == 0) ? (withBad ? bad : 0.0) : base (i, ch); };
+            auto stream = [&] (bool withBad)
+            {
+                return [&, withBad] (int i, int ch)
+                { return (i % 5000 == 100 && ch == 0) ? (withBad ? bad : 0.0) : base (i, ch); };
             };
             Processor poisoned, clean;
             for (auto* p : { &poisoned, &clean })
@@ -77,7 +84,8 @@ TEST (BadInput, HugeSamplesKeepEveryResultFinite)
 TEST (BadInput, AnyBlockSizeIsMeteredWhole)
 {
     // Prepared for 64 samples, then blocks of 0, 3 and 4096: the same results as blocks of 512.
-    auto run = [] (int blockSize) {
+    auto run = [] (int blockSize)
+    {
         Processor p;
         prepare (p, 48000.0, 64);
         p.meterType = meterTypeRMS;

@@ -76,7 +76,8 @@ double burstNoise (int i, int ch)
 
 // Runs 1.5 s with reset requests and a meter-type change half-way; snapshots after every block.
 template <typename Sample>
-std::vector<Snapshot> runScenario (const Config& c, int blockSize, bool perSampleLaw, std::vector<Sample>* output = nullptr)
+std::vector<Snapshot> runScenario (const Config& c, int blockSize, bool perSampleLaw,
+                                   std::vector<Sample>* output = nullptr)
 {
     Processor p;
     configure (p, c);
@@ -108,9 +109,12 @@ std::vector<Snapshot> runScenario (const Config& c, int blockSize, bool perSampl
 std::vector<Config> allConfigs()
 {
     std::vector<Config> configs;
-    const std::tuple<int, int, bool> meters[] = { { meterTypeVU, 0, false }, { meterTypeVU, 1, false },
-                                                  { meterTypeVU, 2, false }, { meterTypeDIN, 1, false },
-                                                  { meterTypeRMS, 1, true }, { meterTypeRMS, 1, false },
+    const std::tuple<int, int, bool> meters[] = { { meterTypeVU, 0, false },
+                                                  { meterTypeVU, 1, false },
+                                                  { meterTypeVU, 2, false },
+                                                  { meterTypeDIN, 1, false },
+                                                  { meterTypeRMS, 1, true },
+                                                  { meterTypeRMS, 1, false },
                                                   { 5, 1, false } };
     for (auto [type, vuMode, analog] : meters)
     {

@@ -15,7 +15,10 @@ inline void prepare (Processor& p, double rate = 48000.0, int blockSize = 512, i
     p.prepareToPlay (rate, blockSize);
 }
 
-inline void setSetting (Processor& p, int index, float value) { p.settingParams[static_cast<size_t> (index)]->setPlainValue (value); }
+inline void setSetting (Processor& p, int index, float value)
+{
+    p.settingParams[static_cast<size_t> (index)]->setPlainValue (value);
+}
 
 // Runs `total` samples of a stereo signal through processBlock in blocks of `blockSize`; returns
 // the output. signal(i, channel) gives the input sample.
@@ -55,7 +58,8 @@ inline std::function<double (int, int)> noise (double amplitude, unsigned seed =
 {
     auto samples = std::make_shared<std::vector<double>>();
     auto engine = std::make_shared<std::mt19937> (seed);
-    return [=] (int i, int ch) {
+    return [=] (int i, int ch)
+    {
         const auto index = static_cast<size_t> (2 * i + ch);
         std::uniform_real_distribution<double> dist (-amplitude, amplitude);
         while (samples->size() <= index)
@@ -64,5 +68,8 @@ inline std::function<double (int, int)> noise (double amplitude, unsigned seed =
     };
 }
 
-inline double dbToGain (double db) { return std::pow (10.0, db / 20.0); }
+inline double dbToGain (double db)
+{
+    return std::pow (10.0, db / 20.0);
+}
 } // namespace qarn::test

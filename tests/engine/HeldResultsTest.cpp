@@ -92,7 +92,8 @@ TEST (HeldResults, InfiniteHoldsKeepTheirMaximaUntilReset)
         feed (p, 1, 1.5, 1.2);
         feed (p, 5 * holdN, 0.1, 0.1);
 
-        auto held = [&] (int ch) {
+        auto held = [&] (int ch)
+        {
             if (c.infSetting == Setting::VUholdTimeInf)
                 return p.peakHold[ch].load();
             if (c.infSetting == Setting::LEDclipHoldInf)
@@ -188,9 +189,15 @@ TEST (HeldResults, ChangesOfViewAndMeterTypeRequestResets)
 
 TEST (HeldResults, ClipThresholdIsStrictlyGreater)
 {
-    struct Case { float clipLevelDb; double magnitude; bool lit; };
+    struct Case
+    {
+        float clipLevelDb;
+        double magnitude;
+        bool lit;
+    };
     const Case cases[] = {
-        { 0.0f, 1.0, false }, { 0.0f, 1.0000001, true }, { -0.5f, 0.95, true }, { -0.5f, 0.94, false }, { -12.0f, 0.26, true },
+        { 0.0f, 1.0, false },   { 0.0f, 1.0000001, true }, { -0.5f, 0.95, true },
+        { -0.5f, 0.94, false }, { -12.0f, 0.26, true },
     };
     for (const auto& c : cases)
     {
@@ -293,15 +300,18 @@ void checkedStep (HeldResults& h, const BlockSetup& b, ResetRequests& r, double 
     const double position[2] = { p0, p1 };
     h.template step<dual, true> (
         b, r, Pair { a0, a1 }, Pair { a0, a1 }, Pair { p0, p1 },
-        [&] { h.needleMax = MeterEngine::larger (Pair { position[0], position[1] }, h.needleMax); }, [] {});
+        [&] {
+            h.needleMax = MeterEngine::larger (Pair { position[0], position[1] }, h.needleMax);
+        },
+        [] {});
 }
 
 // The state the processor keeps: in the single view, lane 1 of the per-view results is scratch.
 std::vector<double> stateOf (const HeldResults& h, bool dual = true)
 {
     std::vector<double> v { h.needleMax[0], h.needleMax[1], h.peakHold[0], h.peakHold[1] };
-    for (const Pair* pair : { &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown, &h.led.value,
-                              &h.holdNeedle.value })
+    for (const Pair* pair :
+         { &h.clipPeak, &h.valueMax, &h.peakMax, &h.valueShown, &h.peakShown, &h.led.value, &h.holdNeedle.value })
     {
         v.push_back ((*pair)[0]);
         if (dual)
@@ -374,7 +384,9 @@ void comparePlainStretchesWithCheckedSteps (const BlockSetup& b, int requestEver
                 const double position[2] = { x0, x1 };
                 fast.template step<dual, false> (
                     b, fastRequests, Pair { a0, a1 }, Pair { a0, a1 }, Pair { x0, x1 },
-                    [&] { fast.needleMax = MeterEngine::larger (Pair { position[0], position[1] }, fast.needleMax); },
+                    [&] {
+                        fast.needleMax = MeterEngine::larger (Pair { position[0], position[1] }, fast.needleMax);
+                    },
                     [] {});
             }
         }
@@ -388,8 +400,16 @@ void comparePlainStretchesWithCheckedSteps (const BlockSetup& b, int requestEver
 
 TEST (HeldResultsSteps, PlainStretchesGiveWhatCheckedStepsGive)
 {
-    struct Case { int32_t vuHold, clipHold, readoutHold; bool infinite; int requestEvery; };
-    const Case cases[] = { { 5, 7, 11, false, 0 }, { 1, 1, 1, false, 0 }, { 0, 2, 3, false, 13 }, { 9, 9, 9, true, 17 } };
+    struct Case
+    {
+        int32_t vuHold, clipHold, readoutHold;
+        bool infinite;
+        int requestEvery;
+    };
+    const Case cases[] = { { 5, 7, 11, false, 0 },
+                           { 1, 1, 1, false, 0 },
+                           { 0, 2, 3, false, 13 },
+                           { 9, 9, 9, true, 17 } };
     for (const auto& c : cases)
     {
         for (const bool firstModel : { false, true })
@@ -428,8 +448,10 @@ void compareLevelsTakenOnce (bool firstModel)
             const Pair y = { scale * (1.0 + std::sin (i * 0.4)), scale * (1.0 + std::cos (i * 0.3)) };
             const Pair a = { 0.1, 0.2 };
             highest = MeterEngine::larger (y, highest);
-            eachInTurn.step<dual, false> (b, none, a, a, y, [] {}, [] {});
-            once.step<dual, false, false> (b, none, a, a, Pair {}, [] {}, [] {});
+            eachInTurn.step<dual, false> (
+                b, none, a, a, y, [] {}, [] {});
+            once.step<dual, false, false> (
+                b, none, a, a, Pair {}, [] {}, [] {});
         }
         eachInTurn.endPlainRun<dual> (b, 20);
         once.takeLevels<dual> (b, highest);
@@ -458,10 +480,11 @@ TEST (HeldResultsSteps, DualViewKeepsEachNeedleInItsOwnIndex)
     HeldResults h = withFollowers();
     ResetRequests none;
     checkedStep<true> (h, b, none, 0.3, 0.6, 0.7, 0.4);
-    const std::pair<const char*, Pair> results[] = { { "needle max", h.needleMax },   { "peak hold", h.peakHold },
-                                                     { "clip peak", h.clipPeak },     { "peak readout", h.peakMax },
-                                                     { "value readout", h.valueMax }, { "LED", h.led.value },
-                                                     { "hold needle", h.holdNeedle.value } };
+    const std::pair<const char*, Pair> results[] = {
+        { "needle max", h.needleMax },        { "peak hold", h.peakHold },     { "clip peak", h.clipPeak },
+        { "peak readout", h.peakMax },        { "value readout", h.valueMax }, { "LED", h.led.value },
+        { "hold needle", h.holdNeedle.value }
+    };
     const Pair expected[] = { { 0.3, 0.6 }, { 0.7, 0.4 }, { 0.7, 0.4 }, { 1.4, 0.8 },
                               { 0.3, 0.6 }, { 0.7, 0.4 }, { 0.3, 0.6 } };
     for (size_t k = 0; k < std::size (results); ++k)

@@ -24,10 +24,10 @@ struct Setup
 
 // Two differently configured needles: the left and right lanes must not mix.
 const std::pair<Setup, Setup> pairs[] = {
-    {{0, 0, 300.0, 300.0, 1.0}, {0, 0, 150.0, 1500.0, 10.0}},
-    {{0, 1, 300.0, 300.0, 1.0}, {0, 1, 150.0, 1500.0, 4.0}},
-    {{0, 2, 300.0, 300.0, 1.0}, {0, 2, 1500.0, 150.0, 9.0}},
-    {{1, 1, 5.0, 1800.0, 1.0}, {1, 1, 0.0, 3600.0, 1.0}},
+    { { 0, 0, 300.0, 300.0, 1.0 }, { 0, 0, 150.0, 1500.0, 10.0 } },
+    { { 0, 1, 300.0, 300.0, 1.0 }, { 0, 1, 150.0, 1500.0, 4.0 } },
+    { { 0, 2, 300.0, 300.0, 1.0 }, { 0, 2, 1500.0, 150.0, 9.0 } },
+    { { 1, 1, 5.0, 1800.0, 1.0 }, { 1, 1, 0.0, 3600.0, 1.0 } },
 };
 
 VuNeedleModel configured (const Setup& s)
@@ -37,7 +37,8 @@ VuNeedleModel configured (const Setup& s)
     return m;
 }
 
-template <Kind kind> void expectLanesEqualSingleChannels (const Setup& left, const Setup& right)
+template <Kind kind>
+void expectLanesEqualSingleChannels (const Setup& left, const Setup& right)
 {
     VuNeedleModel pairL = configured (left), pairR = configured (right);
     VuNeedleModel aloneL = configured (left), aloneR = configured (right);
@@ -51,7 +52,7 @@ template <Kind kind> void expectLanesEqualSingleChannels (const Setup& left, con
         for (int i = 0; i < 500; ++i)
         {
             const double l = dist (rng) * (block % 6 < 3 ? 1.0 : 0.01), r = dist (rng);
-            const Pair y = both.advance (Pair{l, r});
+            const Pair y = both.advance (Pair { l, r });
             ASSERT_TRUE (sameBits (y[0], oneL.advance (l))) << block << "/" << i;
             ASSERT_TRUE (sameBits (y[1], oneR.advance (r))) << block << "/" << i;
         }
@@ -59,12 +60,12 @@ template <Kind kind> void expectLanesEqualSingleChannels (const Setup& left, con
         oneL.storeTo (aloneL, aloneL);
         oneR.storeTo (aloneR, aloneR);
     }
-    for (auto [p, a] : {std::pair{&pairL, &aloneL}, std::pair{&pairR, &aloneR}})
+    for (auto [p, a] : { std::pair { &pairL, &aloneL }, std::pair { &pairR, &aloneR } })
     {
         EXPECT_TRUE (sameBits (p->level, a->level));
         EXPECT_TRUE (sameBits (p->follower1, a->follower1));
         EXPECT_TRUE (sameBits (p->follower2, a->follower2));
-        for (auto stage : {&VuNeedleModel::stage0, &VuNeedleModel::stage1, &VuNeedleModel::stage2})
+        for (auto stage : { &VuNeedleModel::stage0, &VuNeedleModel::stage1, &VuNeedleModel::stage2 })
         {
             EXPECT_TRUE (sameBits ((p->*stage).state[0].y1, (a->*stage).state[0].y1));
             EXPECT_TRUE (sameBits ((p->*stage).state[0].x2, (a->*stage).state[0].x2));
@@ -72,7 +73,8 @@ template <Kind kind> void expectLanesEqualSingleChannels (const Setup& left, con
     }
 }
 
-template <Kind kind> double settledLevel (const Setup& s, double input)
+template <Kind kind>
+double settledLevel (const Setup& s, double input)
 {
     VuNeedleModel m = configured (s);
     NeedleBallistics<kind, double> one (m, m);

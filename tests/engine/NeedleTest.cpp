@@ -26,7 +26,7 @@ struct Column
 {
     const char* name;
     int type, vuMode, rmsOffset;
-    double calibrationDb;  // input level in dBFS that reads 0
+    double calibrationDb; // input level in dBFS that reads 0
     double readingOffsetDb;
 };
 
@@ -103,7 +103,8 @@ TEST (Needle, SineOnTheVuMeterReadsItsPeak)
         prepare (p);
         configureMeter (p, meterTypeVU, vuMode);
         const double peak = dbToGain (-18.0);
-        runSignal<double> (p, 96000, 480, [peak] (int i, int) { return peak * std::sin (2.0 * M_PI * 1000.0 * i / 48000.0); });
+        runSignal<double> (p, 96000, 480,
+                           [peak] (int i, int) { return peak * std::sin (2.0 * M_PI * 1000.0 * i / 48000.0); });
         EXPECT_NEAR (p.needlePosition[0].load(), 2.0 / M_PI, 0.002) << vuMode;
         EXPECT_NEAR (20.0 * std::log10 (p.needleModels[0].level) + sinePeakOffsetDb, 0.0, 0.05);
     }
@@ -124,7 +125,8 @@ StepTimes measureStep (double rate, int type, int vuMode)
     configureMeter (p, type, vuMode);
     const auto settle = static_cast<int> (rate * 6.0);
     // The crossing time, interpolated between the two samples around it.
-    auto firstCrossing = [&] (double target, bool rising) {
+    auto firstCrossing = [&] (double target, bool rising)
+    {
         juce::AudioBuffer<double> one (2, 1);
         juce::MidiBuffer midi;
         double previous = p.needleModels[0].level;
@@ -157,7 +159,12 @@ TEST (Needle, RiseAndFallTimesOnADcStep)
     // 99 % rise at 48 kHz with the defaults: "QARN 1" 304.4 ms, "QARN 2" 260.5, "ideal" 288.3,
     // DIN 6.23 ms. The one-filter variants have equal rise and fall coefficients, so they fall as
     // they rise; DIN falls with its single follower: 1800 ms x (1 + 0.22 sqrt (1600/3400)).
-    struct Case { const char* name; int type, vuMode; double rise, fall, tolerance; };
+    struct Case
+    {
+        const char* name;
+        int type, vuMode;
+        double rise, fall, tolerance;
+    };
     const Case cases[] = {
         { "QARN 1", meterTypeVU, 0, 304.4, -1.0, 0.1 },
         { "QARN 2", meterTypeVU, 1, 260.5, 260.5, 0.1 },
@@ -183,7 +190,10 @@ TEST (Needle, RiseAndFallTimesOnADcStep)
 TEST (Needle, StepTimesDoNotDependOnTheSampleRate)
 {
     const double rates[] = { 8000.0, 22050.0, 44100.0, 96000.0, 192000.0, 384000.0 };
-    const std::pair<int, int> meters[] = { { meterTypeVU, 0 }, { meterTypeVU, 1 }, { meterTypeVU, 2 }, { meterTypeDIN, 1 } };
+    const std::pair<int, int> meters[] = { { meterTypeVU, 0 },
+                                           { meterTypeVU, 1 },
+                                           { meterTypeVU, 2 },
+                                           { meterTypeDIN, 1 } };
     for (auto [type, vuMode] : meters)
     {
         const auto at48 = measureStep (48000.0, type, vuMode);

@@ -92,7 +92,11 @@ TEST (Processor, AHostSeesAStereoEffectWithOneProgramAndNoMidi)
 TEST (Processor, BusLayoutRules)
 {
     using Set = juce::AudioChannelSet;
-    struct Case { Set in, out; bool supported; };
+    struct Case
+    {
+        Set in, out;
+        bool supported;
+    };
     const Case cases[] = {
         { Set::mono(), Set::mono(), true },
         { Set::stereo(), Set::stereo(), true },
@@ -118,7 +122,8 @@ TEST (Processor, AaxIdsDependOnlyOnTheOutputLayoutAndAudioSuite)
 {
     // Four-character codes: "jcaa" for the real-time plug-in, "jyaa" for AudioSuite, one more
     // for any output that is not stereo. Saved sessions refer to them, so they never change.
-    const auto code = [] (char a, char b, char c, char d) {
+    const auto code = [] (char a, char b, char c, char d)
+    {
         return static_cast<juce::int32> ((juce::uint32) a << 24 | (juce::uint32) b << 16 | (juce::uint32) c << 8
                                          | (juce::uint32) d);
     };
@@ -131,7 +136,8 @@ TEST (Processor, AaxIdsDependOnlyOnTheOutputLayoutAndAudioSuite)
             for (const auto& out : layouts)
             {
                 const auto base = audioSuite ? code ('j', 'y', 'a', 'a') : code ('j', 'c', 'a', 'a');
-                EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (in, out, audioSuite), base + (out == Set::stereo() ? 0 : 1))
+                EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (in, out, audioSuite),
+                           base + (out == Set::stereo() ? 0 : 1))
                     << in.getDescription() << " -> " << out.getDescription() << (audioSuite ? ", AudioSuite" : "");
             }
 }
@@ -228,10 +234,16 @@ TEST (HostParameters, IdsRangesOrderAndTexts)
     EXPECT_EQ (p.trimL->getLabel(), "");
 
     // onStep: the value lies on the 0.1 dB grid, so the parameter itself shows the same text.
-    struct Case { float value; int maxLength; const char* text; bool onStep; };
+    struct Case
+    {
+        float value;
+        int maxLength;
+        const char* text;
+        bool onStep;
+    };
     const Case cases[] = {
-        { 0.0f, 0, "0.0 dB", true },   { -24.0f, 0, "-24.0 dB", true }, { 24.0f, 0, "24.0 dB", true },
-        { 0.05f, 0, "0.1 dB", false }, { -3.5f, 2, "-3 dB", true },     { -12.5f, 4, "-12. dB", true },
+        { 0.0f, 0, "0.0 dB", true },     { -24.0f, 0, "-24.0 dB", true }, { 24.0f, 0, "24.0 dB", true },
+        { 0.05f, 0, "0.1 dB", false },   { -3.5f, 2, "-3 dB", true },     { -12.5f, 4, "-12. dB", true },
         { -3.5f, 100, "-3.5 dB", true },
     };
     const juce::AudioProcessorParameter& mid = *p.trimMid;
@@ -253,9 +265,17 @@ TEST (HostParameters, IdsRangesOrderAndTexts)
 
 TEST (HostParameters, DocumentTrimDefaultsAreKeptSane)
 {
-    struct Case { double given; float expected; };
+    struct Case
+    {
+        double given;
+        float expected;
+    };
     // Within ±24 dB and on the 0.1 dB grid.
-    const Case cases[] = { { 3.24, 3.2f }, { 1.26, 1.3f }, { -0.04, 0.0f }, { 60.0, 24.0f }, { -99.0, -24.0f },
+    const Case cases[] = { { 3.24, 3.2f },
+                           { 1.26, 1.3f },
+                           { -0.04, 0.0f },
+                           { 60.0, 24.0f },
+                           { -99.0, -24.0f },
                            { std::numeric_limits<double>::quiet_NaN(), 0.0f },
                            { std::numeric_limits<double>::infinity(), 0.0f } };
     for (const auto& c : cases)

@@ -18,7 +18,10 @@ namespace
 class Dice
 {
 public:
-    explicit Dice (uint64_t seed) : engine (seed) {}
+    explicit Dice (uint64_t seed)
+        : engine (seed)
+    {
+    }
 
     double uniform (double low, double high)
     {
@@ -26,14 +29,18 @@ public:
     }
     int below (int n) { return static_cast<int> (engine() % static_cast<uint64_t> (n)); }
     bool chance (double p) { return uniform (0.0, 1.0) < p; }
-    template <typename T, size_t n> T pick (const T (&items)[n]) { return items[below (static_cast<int> (n))]; }
+    template <typename T, size_t n>
+    T pick (const T (&items)[n])
+    {
+        return items[below (static_cast<int> (n))];
+    }
 
 private:
     std::mt19937_64 engine;
 };
 
-const double rates[] = {8000.0,  11025.0, 16000.0, 22050.0,  32000.0, 44100.0,
-                        48000.0, 88200.0, 96000.0, 176400.0, 192000.0};
+const double rates[] = { 8000.0,  11025.0, 16000.0, 22050.0,  32000.0, 44100.0,
+                         48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 
 // A random value for a setting, within its range; hold times mostly short so that they expire.
 float randomSetting (Dice& d, int index)
@@ -43,7 +50,7 @@ float randomSetting (Dice& d, int index)
         return d.chance (0.5) ? 1.0f : 0.0f;
     if (index == Setting::VUholdTime || index == Setting::LEDclipHoldTime || index == Setting::ReadoutHoldTime)
     {
-        const float shortHolds[] = {0.1f, 0.1f, 0.2f, 0.3f, 0.5f, 1.0f};
+        const float shortHolds[] = { 0.1f, 0.1f, 0.2f, 0.3f, 0.5f, 1.0f };
         return d.chance (0.8) ? d.pick (shortHolds) : static_cast<float> (d.uniform (0.1, 10.0));
     }
     if (d.chance (0.2))
@@ -52,27 +59,27 @@ float randomSetting (Dice& d, int index)
 }
 
 // The settings the audio block reads.
-const int blockSettings[] = {Setting::ForceMono,
-                             Setting::ShowDualMeters,
-                             Setting::ShowMetersOnly,
-                             Setting::RiseVU,
-                             Setting::FallVU,
-                             Setting::RiseDIN,
-                             Setting::FallDIN,
-                             Setting::RMSanalog,
-                             Setting::RmsWindow,
-                             Setting::RmsOffset,
-                             Setting::VUmode,
-                             Setting::Overshoot,
-                             Setting::LEDclipLevel,
-                             Setting::LEDclipHoldTime,
-                             Setting::LEDclipHoldInf,
-                             Setting::VUholdTime,
-                             Setting::VUholdTimeInf,
-                             Setting::ReadoutHoldTime,
-                             Setting::ReadoutHoldTimeInf,
-                             Setting::CalVU,
-                             Setting::CalDIN};
+const int blockSettings[] = { Setting::ForceMono,
+                              Setting::ShowDualMeters,
+                              Setting::ShowMetersOnly,
+                              Setting::RiseVU,
+                              Setting::FallVU,
+                              Setting::RiseDIN,
+                              Setting::FallDIN,
+                              Setting::RMSanalog,
+                              Setting::RmsWindow,
+                              Setting::RmsOffset,
+                              Setting::VUmode,
+                              Setting::Overshoot,
+                              Setting::LEDclipLevel,
+                              Setting::LEDclipHoldTime,
+                              Setting::LEDclipHoldInf,
+                              Setting::VUholdTime,
+                              Setting::VUholdTimeInf,
+                              Setting::ReadoutHoldTime,
+                              Setting::ReadoutHoldTimeInf,
+                              Setting::CalVU,
+                              Setting::CalDIN };
 
 float randomTrim (Dice& d)
 {
@@ -81,13 +88,14 @@ float randomTrim (Dice& d)
 
 int randomMeterType (Dice& d)
 {
-    const int types[] = {meterTypeVU, meterTypeVU, meterTypeDIN, meterTypeDIN, meterTypeRMS, meterTypeRMS, 5};
+    const int types[] = { meterTypeVU, meterTypeVU, meterTypeDIN, meterTypeDIN, meterTypeRMS, meterTypeRMS, 5 };
     return d.pick (types);
 }
 
 // One block of input: noise, sines, steady levels, ramps, silence, now and then a sample that is
 // not finite or absurdly large.
-template <typename Sample> void fillBlock (Dice& d, juce::AudioBuffer<Sample>& buffer, uint64_t& phase)
+template <typename Sample>
+void fillBlock (Dice& d, juce::AudioBuffer<Sample>& buffer, uint64_t& phase)
 {
     const int kind = d.below (6);
     const double amplitude = std::pow (10.0, d.uniform (-4.0, 0.3));
@@ -102,24 +110,12 @@ template <typename Sample> void fillBlock (Dice& d, juce::AudioBuffer<Sample>& b
             double v = 0.0;
             switch (kind)
             {
-            case 0:
-                v = d.uniform (-amplitude, amplitude);
-                break;
-            case 1:
-                v = amplitude * std::sin (frequency * t + ch);
-                break;
-            case 2:
-                v = amplitude;
-                break;
-            case 3:
-                v = amplitude * std::abs (std::fmod (slope * t, 2.0) - 1.0);
-                break;
-            case 4:
-                v = 0.0;
-                break;
-            default:
-                v = amplitude * std::sin (frequency * t) * d.uniform (-1.0, 1.0);
-                break;
+                case 0: v = d.uniform (-amplitude, amplitude); break;
+                case 1: v = amplitude * std::sin (frequency * t + ch); break;
+                case 2: v = amplitude; break;
+                case 3: v = amplitude * std::abs (std::fmod (slope * t, 2.0) - 1.0); break;
+                case 4: v = 0.0; break;
+                default: v = amplitude * std::sin (frequency * t) * d.uniform (-1.0, 1.0); break;
             }
             buffer.setSample (ch, i, static_cast<Sample> (v * channelGain));
         }
@@ -127,12 +123,12 @@ template <typename Sample> void fillBlock (Dice& d, juce::AudioBuffer<Sample>& b
     phase += static_cast<uint64_t> (buffer.getNumSamples());
     if (buffer.getNumSamples() > 0 && d.chance (0.02))
     {
-        const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(),
-                              1.0e35,
-                              -3.0e38,
-                              1.0e300};
+        const double bad[] = { std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               1.0e35,
+                               -3.0e38,
+                               1.0e300 };
         buffer.setSample (d.below (buffer.getNumChannels()), d.below (buffer.getNumSamples()),
                           static_cast<Sample> (d.pick (bad)));
     }
@@ -140,7 +136,8 @@ template <typename Sample> void fillBlock (Dice& d, juce::AudioBuffer<Sample>& b
 
 // One processor run as the block runs, one as the per-sample form, fed the same random settings,
 // changes and audio; every result and every output sample must be bit-identical after every block.
-template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
+template <typename Sample>
+void runTrial (uint64_t seed, int numBlocks)
 {
     Dice d (seed);
     double rate = d.pick (rates);
@@ -150,7 +147,7 @@ template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
           << rate << " Hz";
 
     Processor fast, reference;
-    Processor* const both[] = {&fast, &reference};
+    Processor* const both[] = { &fast, &reference };
     auto setBoth = [&] (int index, float value)
     {
         for (auto* p : both)
@@ -163,7 +160,7 @@ template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
     for (int index : blockSettings)
         setBoth (index, randomSetting (d, index));
     const int type = randomMeterType (d), solo = d.below (3), duo = d.below (2);
-    const float trims[] = {randomTrim (d), randomTrim (d), randomTrim (d), randomTrim (d)};
+    const float trims[] = { randomTrim (d), randomTrim (d), randomTrim (d), randomTrim (d) };
     const bool linkOn = d.chance (0.3);
     for (auto* p : both)
     {
@@ -242,8 +239,8 @@ template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
         reference.processBlockPerSampleLaw (bufferReference);
 
         const auto difference = ResultSnapshot (fast).firstDifference (ResultSnapshot (reference));
-        ASSERT_TRUE (difference.empty())
-            << story.str() << "\nblock " << block << " of " << size << " samples: " << difference;
+        ASSERT_TRUE (difference.empty()) << story.str() << "\nblock " << block << " of " << size
+                                         << " samples: " << difference;
         for (int ch = 0; ch < channels; ++ch)
         {
             const std::vector<Sample> a (bufferFast.getReadPointer (ch), bufferFast.getReadPointer (ch) + size);
@@ -259,7 +256,9 @@ template <typename Sample> void runTrial (uint64_t seed, int numBlocks)
 class ScopedHiddenParamsSwitch
 {
 public:
-    explicit ScopedHiddenParamsSwitch (GlobalSettings& s) : settings (s), before (s.disableParamsIfHiddenOnGUI.load())
+    explicit ScopedHiddenParamsSwitch (GlobalSettings& s)
+        : settings (s),
+          before (s.disableParamsIfHiddenOnGUI.load())
     {
     }
     ~ScopedHiddenParamsSwitch() { settings.disableParamsIfHiddenOnGUI = before; }

@@ -47,9 +47,9 @@ public:
             add ("model follower1", ch, m.follower1);
             add ("model follower2", ch, m.follower2);
             add ("model lastMode", ch, m.lastMode);
-            const LowPassStage* stages[] = {&m.stage0, &m.stage1, &m.stage2};
+            const LowPassStage* stages[] = { &m.stage0, &m.stage1, &m.stage2 };
             for (const auto* s : stages)
-                for (double v : {s->state[0].x1, s->state[0].x2, s->state[0].y1, s->state[0].y2})
+                for (double v : { s->state[0].x1, s->state[0].x2, s->state[0].y1, s->state[0].y2 })
                     add ("model stage state", ch, v);
         }
         add ("holdNeedleCounter", 0, p.holdNeedleCounter);
@@ -73,8 +73,8 @@ public:
             return "field count";
         for (size_t i = 0; i < bits.size(); ++i)
             if (bits[i] != other.bits[i])
-                return std::string (names[i]) + " [" + std::to_string (channels[i]) +
-                       "]: " + std::to_string (values[i]) + " vs " + std::to_string (other.values[i]);
+                return std::string (names[i]) + " [" + std::to_string (channels[i]) + "]: " + std::to_string (values[i])
+                       + " vs " + std::to_string (other.values[i]);
         return {};
     }
 
@@ -96,7 +96,8 @@ private:
 };
 
 // Bitwise comparison of two sample streams; the index of the first difference, or -1.
-template <typename Sample> long firstDifferentSample (const std::vector<Sample>& a, const std::vector<Sample>& b)
+template <typename Sample>
+long firstDifferentSample (const std::vector<Sample>& a, const std::vector<Sample>& b)
 {
     if (a.size() != b.size())
         return 0;

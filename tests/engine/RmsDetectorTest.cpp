@@ -19,7 +19,10 @@ Processor& rmsMeter (Processor& p, double rate, bool analog)
     return p;
 }
 
-double square (int i, int) { return (i & 1) != 0 ? 1.0 : -1.0; }
+double square (int i, int)
+{
+    return (i & 1) != 0 ? 1.0 : -1.0;
+}
 } // namespace
 
 TEST (RmsDetector, WindowFillsInExactlyItsLength)
@@ -40,8 +43,12 @@ TEST (RmsDetector, AnalogSmoothingRisesIn5MsAndFallsWithTheWindowsTimeConstant)
 {
     // The fall time constant of the analogue smoothing is not monotonic in the window length:
     // 150 ms gives 75.0 ms, 600 (the default) 286.5, 1000 379.3, 3000 115.4.
-    struct Case { float windowMs; double fallMs; };
-    const Case cases[] = { { 150.0f, 75.0 },    { 300.0f, 149.7 },  { 600.0f, 286.5 }, { 1000.0f, 379.3 },
+    struct Case
+    {
+        float windowMs;
+        double fallMs;
+    };
+    const Case cases[] = { { 150.0f, 75.0 },   { 300.0f, 149.7 },  { 600.0f, 286.5 }, { 1000.0f, 379.3 },
                            { 1500.0f, 329.6 }, { 2000.0f, 233.5 }, { 3000.0f, 115.4 } };
     for (const auto& c : cases)
     {
@@ -85,7 +92,12 @@ TEST (RmsDetector, SineReadsMinus3dBAndAes17CompensatesIt)
 
 TEST (RmsDetector, WindowOrModeChangeRestartsTheWindows)
 {
-    struct Case { const char* name; int setting; float value; };
+    struct Case
+    {
+        const char* name;
+        int setting;
+        float value;
+    };
     const Case cases[] = { { "RMSanalog", Setting::RMSanalog, 1.0f }, { "RmsWindow", Setting::RmsWindow, 900.0f } };
     for (const auto& c : cases)
     {
@@ -121,8 +133,10 @@ TEST (RmsDetector, AHugeSampleLeavesNoTraceOnceTheWindowHasPassed)
     // A -15 dBFS sine, one huge sample, 2 s of silence, the sine again; 600 ms window at 48 kHz.
     // The silence must read exactly 0 and the sine exactly what it reads without the huge sample.
     const double amplitude = dbToGain (-15.0);
-    auto scenario = [amplitude] (double huge) {
-        return [amplitude, huge] (int i, int) {
+    auto scenario = [amplitude] (double huge)
+    {
+        return [amplitude, huge] (int i, int)
+        {
             if (i == 48000)
                 return huge;
             const bool silent = i > 48000 && i < 144000;
@@ -137,8 +151,8 @@ TEST (RmsDetector, AHugeSampleLeavesNoTraceOnceTheWindowHasPassed)
     runSignal<float> (reference, 96000, 480, [&] (int i, int ch) { return scenario (0.0) (i + 144000, ch); });
     ASSERT_NEAR (reference.rmsSmoother[0].value, amplitude / std::sqrt (2.0), 1e-6);
 
-    for (const double huge : { 1.0e8, -1.0e10, 1.0e20, static_cast<double> (FLT_MAX),
-                               std::numeric_limits<double>::infinity() })
+    for (const double huge :
+         { 1.0e8, -1.0e10, 1.0e20, static_cast<double> (FLT_MAX), std::numeric_limits<double>::infinity() })
     {
         SCOPED_TRACE (huge);
         Processor p;
@@ -163,7 +177,6 @@ TEST (RmsDetector, AHugeSampleLeavesNoTraceOnceTheWindowHasPassed)
 //==============================================================================
 // The detector as a class, on windows of its own.
 
-
 namespace
 {
 using MeterEngine::Pair;
@@ -187,8 +200,8 @@ TEST (RmsDetectorLanes, MovingWindowOfKnownSquares)
     // Window of 4: after 1, 2, 3, 4 the mean square is 30/4; after 5 it is 54/4, after 6 86/4.
     Channel c;
     RmsDetector<double> rms (c.state(), c.state(), 4);
-    const double expected[] = { std::sqrt (1.0 / 4), std::sqrt (5.0 / 4), std::sqrt (14.0 / 4), std::sqrt (30.0 / 4),
-                                std::sqrt (54.0 / 4), std::sqrt (86.0 / 4) };
+    const double expected[] = { std::sqrt (1.0 / 4),  std::sqrt (5.0 / 4),  std::sqrt (14.0 / 4),
+                                std::sqrt (30.0 / 4), std::sqrt (54.0 / 4), std::sqrt (86.0 / 4) };
     for (int i = 0; i < 6; ++i)
         EXPECT_DOUBLE_EQ (rms.run (i + 1.0, i + 1.0), expected[i]) << i;
     rms.store();

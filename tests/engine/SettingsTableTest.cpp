@@ -50,7 +50,10 @@ const Row rows[] = {
 };
 // clang-format on
 
-juce::String currentText (const cParam& param) { return param.getText (param.getValue(), 0); }
+juce::String currentText (const cParam& param)
+{
+    return param.getText (param.getValue(), 0);
+}
 } // namespace
 
 TEST (SettingsTable, EverySettingStartsAtItsDefaultAndStopsAtItsRangeEnds)
@@ -163,7 +166,10 @@ TEST (SettingsTable, TextsAndConversionsAtTheEdges)
 
 TEST (SettingsTable, ParamInfoClampsItsDefault)
 {
-    struct Case { float given, expected; };
+    struct Case
+    {
+        float given, expected;
+    };
     for (const auto c : { Case { -5.0f, 0.0f }, Case { 50.0f, 10.0f }, Case { 3.0f, 3.0f } })
     {
         ParamInfo info;

@@ -9,11 +9,17 @@ namespace
 constexpr double fs = 48000.0;
 
 // The follower time in ms that a 1 % coefficient stands for.
-double onePercentTimeMs (double coefficient) { return std::log (0.01) / std::log (coefficient) / fs * 1000.0; }
+double onePercentTimeMs (double coefficient)
+{
+    return std::log (0.01) / std::log (coefficient) / fs * 1000.0;
+}
 
 // The corner frequency of a designed stage, read back from its coefficients: for the cookbook
 // low-pass, a1 = -2 cos w0 / a0 and a2 = (1 - alpha) / a0, so cos w0 = -a1 / (1 + a2).
-double cornerHz (const LowPassStage& s) { return std::acos (-s.a1 / (1.0 + s.a2)) * fs / (2.0 * M_PI); }
+double cornerHz (const LowPassStage& s)
+{
+    return std::acos (-s.a1 / (1.0 + s.a2)) * fs / (2.0 * M_PI);
+}
 } // namespace
 
 TEST (VuNeedleModel, ConfigurationOfEachVariant)
@@ -32,9 +38,14 @@ TEST (VuNeedleModel, ConfigurationOfEachVariant)
     EXPECT_EQ (ideal.stage0.b0, idealOtherFall.stage0.b0); // "ideal" ignores the fall time
     EXPECT_EQ (ideal.stage0.a2, idealOtherFall.stage0.a2);
 
-    struct Overshoot { double s, mix, rise, release1, release2; };
-    const Overshoot fits[] = { { 1.0, 0.0000228, 1.0533, 1.2500, 1.1100 }, { 2.0, 0.1326, 1.0108, 1.2221, 1.0852 },
-                               { 5.0, 0.4639, 1.0062, 1.1208, 0.9953 }, { 10.0, 1.0000, 1.0551, 1.2499, 1.1099 } };
+    struct Overshoot
+    {
+        double s, mix, rise, release1, release2;
+    };
+    const Overshoot fits[] = { { 1.0, 0.0000228, 1.0533, 1.2500, 1.1100 },
+                               { 2.0, 0.1326, 1.0108, 1.2221, 1.0852 },
+                               { 5.0, 0.4639, 1.0062, 1.1208, 0.9953 },
+                               { 10.0, 1.0000, 1.0551, 1.2499, 1.1099 } };
     for (const auto& f : fits)
     {
         VuNeedleModel q;

@@ -19,11 +19,24 @@ namespace qarn::fuzz
 namespace
 {
 constexpr double inf = std::numeric_limits<double>::infinity();
-const double specialSamples[] = { std::numeric_limits<double>::quiet_NaN(), inf, -inf, 0.0, -0.0, 1.0e-40,
-                                  static_cast<double> (FLT_MIN), 1.0e38, -1.0e38, static_cast<double> (FLT_MAX),
-                                  -static_cast<double> (FLT_MAX), 1.0e30, 1.0e10, 1.0, -1.0, 0.5 };
+const double specialSamples[] = { std::numeric_limits<double>::quiet_NaN(),
+                                  inf,
+                                  -inf,
+                                  0.0,
+                                  -0.0,
+                                  1.0e-40,
+                                  static_cast<double> (FLT_MIN),
+                                  1.0e38,
+                                  -1.0e38,
+                                  static_cast<double> (FLT_MAX),
+                                  -static_cast<double> (FLT_MAX),
+                                  1.0e30,
+                                  1.0e10,
+                                  1.0,
+                                  -1.0,
+                                  0.5 };
 const double levels[] = { 0.0, 1.0e-40, 1.0e-6, 0.01, 0.5, 1.0, 2.0, 100.0, 1.0e10, 1.0e30, 1.0e38 };
-const double rates[] = { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0,
+const double rates[] = { 8000.0,  11025.0, 16000.0,  22050.0,  32000.0,  44100.0, 48000.0,
                          88200.0, 96000.0, 176400.0, 192000.0, 352800.0, 384000.0 };
 constexpr int maxBlock = 4096;
 constexpr double saneMagnitude = 1.0e30;

@@ -16,11 +16,11 @@ void setUp();
 
 [[noreturn]] void fail (const char* what, const char* file, int line);
 
-#define QARN_FUZZ_CHECK(condition)                                                                                     \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (! (condition))                                                                                             \
-            ::qarn::fuzz::fail (#condition, __FILE__, __LINE__);                                                        \
+#define QARN_FUZZ_CHECK(condition)                               \
+    do                                                           \
+    {                                                            \
+        if (! (condition))                                       \
+            ::qarn::fuzz::fail (#condition, __FILE__, __LINE__); \
     } while (false)
 
 // Every field a state document can change, to see that a refused one changed nothing.
@@ -46,7 +46,11 @@ void checkOwnStateReadable (Processor& p);
 class ByteReader
 {
 public:
-    ByteReader (const uint8_t* data, size_t size) noexcept : bytes (data), remaining (size) {}
+    ByteReader (const uint8_t* data, size_t size) noexcept
+        : bytes (data),
+          remaining (size)
+    {
+    }
 
     uint8_t byte() noexcept;
     uint16_t u16() noexcept;

@@ -34,7 +34,8 @@ void presetText (const uint8_t* data, size_t size)
     std::copy (baselineTrimDefaults.begin(), baselineTrimDefaults.end(), std::begin (p->trimDefaults));
 
     // As a file is read: UTF-8, UTF-16 with a byte-order mark, else Windows-1252.
-    const auto text = juce::String::createStringFromData (data, static_cast<int> (juce::jmin (size, static_cast<size_t> (1 << 24))));
+    const auto text =
+        juce::String::createStringFromData (data, static_cast<int> (juce::jmin (size, static_cast<size_t> (1 << 24))));
 
     const StateSnapshot before (*p);
     p->loadPresetFromString (text);

@@ -83,8 +83,10 @@ void settingsFile (const uint8_t* data, size_t size)
             holder.savePluginState();
         }
         // As the window stores it at quit.
-        settings.setValue (juce::StandalonePluginHolder::windowXKey, placement.topLeft.has_value() ? placement.topLeft->x : -100);
-        settings.setValue (juce::StandalonePluginHolder::windowYKey, placement.topLeft.has_value() ? placement.topLeft->y : -100);
+        settings.setValue (juce::StandalonePluginHolder::windowXKey,
+                           placement.topLeft.has_value() ? placement.topLeft->x : -100);
+        settings.setValue (juce::StandalonePluginHolder::windowYKey,
+                           placement.topLeft.has_value() ? placement.topLeft->y : -100);
         settings.setValue (juce::StandalonePluginHolder::alwaysOnTopKey, placement.alwaysOnTop);
         QARN_FUZZ_CHECK (settings.save());
     }

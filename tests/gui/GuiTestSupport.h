@@ -15,7 +15,10 @@ namespace qarn::test
 class RepaintCounter : public juce::CachedComponentImage
 {
 public:
-    explicit RepaintCounter (juce::Component& owner) : component (owner) {}
+    explicit RepaintCounter (juce::Component& owner)
+        : component (owner)
+    {
+    }
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
@@ -65,7 +68,10 @@ juce::File writeTestImage (const juce::Image& image, const juce::String& name);
 class ContactSheet
 {
 public:
-    explicit ContactSheet (int columns) : columnCount (columns) {}
+    explicit ContactSheet (int columns)
+        : columnCount (columns)
+    {
+    }
 
     void add (const juce::Image& image, const juce::String& caption);
     juce::Image build (juce::Colour background = juce::Colour (0xff303030)) const;

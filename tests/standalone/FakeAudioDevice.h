@@ -12,7 +12,9 @@ class FakeAudioDevice : public juce::AudioIODevice
 {
 public:
     FakeAudioDevice (const juce::String& deviceName, int announcedBufferSize, int inputs = 2, int outputs = 2)
-        : juce::AudioIODevice (deviceName, "Fake"), bufferSize (announcedBufferSize), numInputs (inputs),
+        : juce::AudioIODevice (deviceName, "Fake"),
+          bufferSize (announcedBufferSize),
+          numInputs (inputs),
           numOutputs (outputs)
     {
     }
@@ -25,7 +27,8 @@ public:
     juce::Array<int> getAvailableBufferSizes() override { return { bufferSize }; }
     int getDefaultBufferSize() override { return bufferSize; }
 
-    juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels, double, int) override
+    juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels, double,
+                       int) override
     {
         activeInputs = inputChannels;
         activeInputs.setRange (numInputs, activeInputs.getHighestBit() + 1, false);
@@ -93,12 +96,9 @@ public:
             if (activeInputs[ch])
                 inputs.push_back (in.getReadPointer (ch));
         if (callback != nullptr)
-            callback->audioDeviceIOCallbackWithContext (inputs.data(),
-                                                        static_cast<int> (inputs.size()),
-                                                        out.getArrayOfWritePointers(),
-                                                        out.getNumChannels(),
-                                                        in.getNumSamples(),
-                                                        {});
+            callback->audioDeviceIOCallbackWithContext (inputs.data(), static_cast<int> (inputs.size()),
+                                                        out.getArrayOfWritePointers(), out.getNumChannels(),
+                                                        in.getNumSamples(), {});
     }
 
 private:
@@ -122,7 +122,10 @@ class FakeAudioDeviceType : public juce::AudioIODeviceType
 {
 public:
     explicit FakeAudioDeviceType (int announcedBufferSize = 64, int inputs = 2, int outputs = 2)
-        : juce::AudioIODeviceType ("Fake"), bufferSize (announcedBufferSize), numInputs (inputs), numOutputs (outputs)
+        : juce::AudioIODeviceType ("Fake"),
+          bufferSize (announcedBufferSize),
+          numInputs (inputs),
+          numOutputs (outputs)
     {
     }
 
@@ -135,7 +138,8 @@ public:
     int getIndexOfDevice (juce::AudioIODevice* device, bool) const override { return device != nullptr ? 0 : -1; }
     bool hasSeparateInputsAndOutputs() const override { return false; }
 
-    juce::AudioIODevice* createDevice (const juce::String& outputDeviceName, const juce::String& inputDeviceName) override
+    juce::AudioIODevice* createDevice (const juce::String& outputDeviceName,
+                                       const juce::String& inputDeviceName) override
     {
         if (! available || (outputDeviceName != "Fake Device" && inputDeviceName != "Fake Device"))
             return nullptr;

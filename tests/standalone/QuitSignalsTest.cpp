@@ -31,7 +31,9 @@ private:
 
 void (*handlerOf (int signal)) (int)
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     sigaction (signal, nullptr, &action);
     return action.sa_handler;
 }

@@ -69,34 +69,45 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         std::function<void (const juce::File&, const juce::MemoryBlock& real)> make;
         Outcome outcome;
     };
-    auto text = [] (juce::String t) { return [t] (const juce::File& f, const juce::MemoryBlock&) { f.replaceWithText (t); }; };
+    auto text = [] (juce::String t)
+    { return [t] (const juce::File& f, const juce::MemoryBlock&) { f.replaceWithText (t); }; };
     auto realWith = [] (std::function<juce::String (juce::String)> edit) {
-        return [edit] (const juce::File& f, const juce::MemoryBlock& real) { f.replaceWithText (edit (real.toString())); };
+        return [edit] (const juce::File& f, const juce::MemoryBlock& real)
+        { f.replaceWithText (edit (real.toString())); };
     };
     const Case cases[] = {
         { "missing", [] (const juce::File&, const juce::MemoryBlock&) {}, Outcome::absent },
-        { "as the program writes it", [] (const juce::File& f, const juce::MemoryBlock& real) { f.replaceWithData (real.getData(), real.getSize()); },
+        { "as the program writes it",
+          [] (const juce::File& f, const juce::MemoryBlock& real)
+          { f.replaceWithData (real.getData(), real.getSize()); },
           Outcome::readable },
-        { "cut short", realWith ([] (juce::String t) { return t.substring (0, t.length() / 2); }), Outcome::movedAside },
-        { "zeros in the middle, as a crash leaves them", [] (const juce::File& f, const juce::MemoryBlock& real) {
+        { "cut short", realWith ([] (juce::String t) { return t.substring (0, t.length() / 2); }),
+          Outcome::movedAside },
+        { "zeros in the middle, as a crash leaves them",
+          [] (const juce::File& f, const juce::MemoryBlock& real)
+          {
               auto data = real;
               data.fillWith (0);
               data.copyFrom (real.getData(), 0, real.getSize() / 3);
               f.replaceWithData (data.getData(), data.getSize());
-          }, Outcome::movedAside },
-        { "empty", text (""), Outcome::movedAside },
-        { "an instruction inside the element", realWith ([] (juce::String t) { return t.replace ("<VALUE", "<?x?>y<VALUE"); }),
+          },
           Outcome::movedAside },
+        { "empty", text (""), Outcome::movedAside },
+        { "an instruction inside the element",
+          realWith ([] (juce::String t) { return t.replace ("<VALUE", "<?x?>y<VALUE"); }), Outcome::movedAside },
         { "an insane number", realWith ([] (juce::String t) { return t.replace ("\"210\"", "\"1e99999999999\""); }),
           Outcome::movedAside },
         { "another root", text ("<SOMETHING><VALUE name=\"windowX\" val=\"1\"/></SOMETHING>"), Outcome::movedAside },
-        { "JUCE's binary form", [] (const juce::File& f, const juce::MemoryBlock&) {
+        { "JUCE's binary form",
+          [] (const juce::File& f, const juce::MemoryBlock&)
+          {
               juce::FileOutputStream out (f);
               out.writeInt (0x504f5250); // "PROP"
               out.writeInt (1);
               out.writeString ("windowX");
               out.writeString ("1");
-          }, Outcome::movedAside },
+          },
+          Outcome::movedAside },
         { "20000 entries", text (manyEntries (20000)), Outcome::movedAside },
         { "over 1 MiB", text (manyEntries (60000)), Outcome::movedAside },
         { "a folder", [] (const juce::File& f, const juce::MemoryBlock&) { f.getChildFile ("inner").create(); },
@@ -134,7 +145,8 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         }
         // One line naming both files; the user's file is kept whole beside the new one.
         EXPECT_EQ (std::count (message.begin(), message.end(), '\n'), 1) << message;
-        EXPECT_NE (message.find (file.getFullPathName().toStdString() + " cannot be read"), std::string::npos) << message;
+        EXPECT_NE (message.find (file.getFullPathName().toStdString() + " cannot be read"), std::string::npos)
+            << message;
         EXPECT_NE (message.find (aside.getFullPathName().toStdString()), std::string::npos) << message;
         EXPECT_FALSE (file.exists());
         if (! aside.isDirectory())
@@ -142,9 +154,8 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
             juce::MemoryBlock kept;
             aside.loadFileAsData (kept);
             // As bytes: JUCE's own comparison hands a null pointer to memcmp for an empty block.
-            const auto bytes = [] (const juce::MemoryBlock& m) {
-                return std::string (static_cast<const char*> (m.getData()), m.getSize());
-            };
+            const auto bytes = [] (const juce::MemoryBlock& m)
+            { return std::string (static_cast<const char*> (m.getData()), m.getSize()); };
             EXPECT_EQ (bytes (kept), bytes (before));
         }
 
@@ -222,7 +233,8 @@ TEST (SettingsFileGuard, MovesAsideAFileWithAValueThatItsReaderDoesNotTake)
     const auto file = home.home().getChildFile (".QARN/QARN.settings");
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
     const auto real = realSettingsFile (file).toString();
-    file.replaceWithText (real.replace ("</PROPERTIES>", "<VALUE name=\"note\" val=\"&lt;a&gt;&lt;?x?&gt;y&lt;/a&gt;\"/></PROPERTIES>"));
+    file.replaceWithText (
+        real.replace ("</PROPERTIES>", "<VALUE name=\"note\" val=\"&lt;a&gt;&lt;?x?&gt;y&lt;/a&gt;\"/></PROPERTIES>"));
     std::ostringstream messages;
     EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
 }
@@ -273,7 +285,8 @@ TEST (SettingsFileGuard, TakesTheFirstFreeNameAndDeletesNothing)
             if (t.kind == file)
                 ASSERT_TRUE (aside.replaceWithText (content (t.generation)));
             else if (t.kind == folder)
-                ASSERT_TRUE (aside.createDirectory().wasOk() && aside.getChildFile ("inside").replaceWithText (content (t.generation)));
+                ASSERT_TRUE (aside.createDirectory().wasOk()
+                             && aside.getChildFile ("inside").replaceWithText (content (t.generation)));
             else
                 ASSERT_EQ (symlink ("nowhere", aside.getFullPathName().toRawUTF8()), 0);
         }

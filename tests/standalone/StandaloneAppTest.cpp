@@ -70,17 +70,23 @@ TEST (StandaloneAppQuit, SettingsThatCannotBeWrittenAreReportedInOneLine)
         { "~/.QARN is a file", [] (const juce::File& f) { f.getParentDirectory().replaceWithText ("x"); }, nothing,
           " is not a folder)" },
         // At the start the guard would move it aside.
-        { "the file has become a folder", nothing, [] (const juce::File& f) {
+        { "the file has become a folder", nothing,
+          [] (const juce::File& f)
+          {
               f.createDirectory();
               f.getChildFile ("inside").replaceWithText ("x");
-          }, " (it is a folder)" },
+          },
+          " (it is a folder)" },
         // The guard has said at the start that this run saves nothing: no second line.
-        { "an unreadable file that could not be moved aside", [] (const juce::File& f) {
+        { "an unreadable file that could not be moved aside",
+          [] (const juce::File& f)
+          {
               f.getParentDirectory().createDirectory();
               f.replaceWithText ("unreadable");
               for (int g = 1; g <= qarn::SettingsFileGuard::maxGenerations; ++g)
                   qarn::SettingsFileGuard::asideFile (f, g).createDirectory();
-          }, nothing, nullptr },
+          },
+          nothing, nullptr },
     };
 
     for (const auto& c : cases)
@@ -111,7 +117,8 @@ TEST (StandaloneAppQuit, SettingsThatCannotBeWrittenAreReportedInOneLine)
         }
         EXPECT_EQ (text, (StandaloneFilterApp::notSavedMessage (settingsFile) + "\n").toStdString());
         EXPECT_EQ (std::count (text.begin(), text.end(), '\n'), 1) << text;
-        EXPECT_NE (text.find ("QARN: the settings file " + settingsFile.getFullPathName().toStdString() + " cannot be written"),
+        EXPECT_NE (text.find ("QARN: the settings file " + settingsFile.getFullPathName().toStdString()
+                              + " cannot be written"),
                    std::string::npos)
             << text;
         EXPECT_NE (text.find (c.cause), std::string::npos) << text;

@@ -376,12 +376,9 @@ TEST (StandaloneHolder, ChannelsWithoutConnectionKeepTheProcessorsLayoutAndFeedS
         std::vector<int> outputCarries;
     };
     const Case cases[] = {
-        { { 0 }, { 0, 1 }, true, false, { 0, -1 } },
-        { { 1 }, { 0, 1 }, false, true, { -1, 1 } },
-        { {}, { 0, 1 }, false, false, { -1, -1 } },
-        { { 0, 1 }, { 0 }, true, true, { 0 } },
-        { { 0, 1 }, { 1 }, true, true, { 1 } },
-        { { 1 }, { 1 }, false, true, { 1 } },
+        { { 0 }, { 0, 1 }, true, false, { 0, -1 } },  { { 1 }, { 0, 1 }, false, true, { -1, 1 } },
+        { {}, { 0, 1 }, false, false, { -1, -1 } },   { { 0, 1 }, { 0 }, true, true, { 0 } },
+        { { 0, 1 }, { 1 }, true, true, { 1 } },       { { 1 }, { 1 }, false, true, { 1 } },
         { { 0, 1 }, { 0, 1 }, true, true, { 0, 1 } },
     };
     for (const auto& c : cases)
@@ -395,8 +392,10 @@ TEST (StandaloneHolder, ChannelsWithoutConnectionKeepTheProcessorsLayoutAndFeedS
         EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
         EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
         EXPECT_TRUE (processor.settingOn (Setting::ShowDualMeters));
-        EXPECT_EQ (processor.needlePosition[0].load() > movingNeedle, c.leftMoves) << processor.needlePosition[0].load();
-        EXPECT_EQ (processor.needlePosition[1].load() > movingNeedle, c.rightMoves) << processor.needlePosition[1].load();
+        EXPECT_EQ (processor.needlePosition[0].load() > movingNeedle, c.leftMoves)
+            << processor.needlePosition[0].load();
+        EXPECT_EQ (processor.needlePosition[1].load() > movingNeedle, c.rightMoves)
+            << processor.needlePosition[1].load();
         if (! c.leftMoves)
         {
             EXPECT_LT (processor.needlePosition[0].load(), restingNeedle);
@@ -496,7 +495,8 @@ TEST (StandaloneHolder, DeviceThatStopsByItselfLetsTheMetersRestAndIsReopenedWhe
     ASSERT_NE (reopened, nullptr);
     EXPECT_TRUE (reopened->isPlaying());
     EXPECT_EQ (reopened->getActiveInputChannels().countNumberOfSetBits(), 2);
-    EXPECT_NE (stderrText.text().find ("QARN: the audio device \"Fake Device\" (Fake) is open again\n"), std::string::npos);
+    EXPECT_NE (stderrText.text().find ("QARN: the audio device \"Fake Device\" (Fake) is open again\n"),
+               std::string::npos);
     run (*reopened, tone, 0.5, out);
     EXPECT_GT (processor.needlePosition[0].load(), movingNeedle);
     EXPECT_TRUE (processor.settingOn (Setting::ShowDualMeters));

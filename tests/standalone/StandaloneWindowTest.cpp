@@ -21,10 +21,9 @@ std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& 
 {
     std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
     types.push_back (std::make_unique<FakeAudioDeviceType>());
-    return std::make_unique<StandaloneFilterWindowOrvandell> ("QARN", juce::Colours::darkgrey, &settings, false,
-                                                              juce::String(), nullptr,
-                                                              juce::Array<StandalonePluginHolder::PluginInOuts>(),
-                                                              false, std::move (types), false);
+    return std::make_unique<StandaloneFilterWindowOrvandell> (
+        "QARN", juce::Colours::darkgrey, &settings, false, juce::String(), nullptr,
+        juce::Array<StandalonePluginHolder::PluginInOuts>(), false, std::move (types), false);
 }
 
 bool alwaysOnTopTicked (const StandaloneFilterWindowOrvandell& window)
@@ -222,15 +221,16 @@ TEST_F (StandaloneWindow, StateFilesRoundTripAndBadFilesChangeNothing)
     EXPECT_EQ (written, expected);
 
     // Chunks in the right wrapping whose document is not a state of ours.
-    const auto chunk = [] (const juce::String& text) {
+    const auto chunk = [] (const juce::String& text)
+    {
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), block);
         return block;
     };
     const auto junk = temp.get().getChildFile ("junk.qarnstate");
-    for (const auto& content : { juce::MemoryBlock ("hello, this is not a state", 26), juce::MemoryBlock ("VC2!", 4),
-                                 juce::MemoryBlock(), chunk ("<OtherPlugin TrimL=\"0.1\"/>"),
-                                 chunk ("<OrvandellQARNx TrimL=\"0.1\"/>") })
+    for (const auto& content :
+         { juce::MemoryBlock ("hello, this is not a state", 26), juce::MemoryBlock ("VC2!", 4), juce::MemoryBlock(),
+           chunk ("<OtherPlugin TrimL=\"0.1\"/>"), chunk ("<OrvandellQARNx TrimL=\"0.1\"/>") })
     {
         SCOPED_TRACE (content.toString());
         ASSERT_TRUE (junk.replaceWithData (content.getData(), content.getSize()));
@@ -259,7 +259,8 @@ TEST_F (StandaloneWindow, OptionsMenuTexts)
             EXPECT_TRUE (item.isEnabled);
         }
     }
-    EXPECT_EQ (texts.joinIntoString ("|"),
-               "Audio/MIDI Settings...|-|Save current state...|Load a saved state...|-|Reset to default state|-|Always on top");
+    EXPECT_EQ (
+        texts.joinIntoString ("|"),
+        "Audio/MIDI Settings...|-|Save current state...|Load a saved state...|-|Reset to default state|-|Always on top");
     EXPECT_EQ (ids, juce::Array<int> ({ 1, 0, 2, 3, 0, 4, 0, 5 }));
 }

@@ -9,7 +9,8 @@ namespace
 {
 juce::String chunkText (const juce::MemoryBlock& block)
 {
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9);
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
+                                   static_cast<int> (block.getSize()) - 9);
 }
 
 juce::StringArray attributeNames (const juce::XmlElement& xml)
@@ -48,7 +49,8 @@ TEST_F (HostState, ChunkIsByteExactWithTheXmlOnOneLine)
     EXPECT_EQ (bytes[block.getSize() - 1], 0);
 
     const auto text = chunkText (block);
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OrvandellQARN presetname=\"DEFAULT\" GUIsize=\"3\" "))
+    EXPECT_TRUE (text.startsWith (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OrvandellQARN presetname=\"DEFAULT\" GUIsize=\"3\" "))
         << text;
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
     EXPECT_TRUE (text.endsWith ("/>"));
@@ -122,9 +124,12 @@ TEST_F (HostState, ReaderRulesForNameIndicesAndTheDeluxeTag)
     };
     const Case cases[] = {
         { R"(presetname="")", "OrvandellQARN", "PRESETS", 0, 0, 0, 0, 0, 0 },
-        { R"(GUIsize="3" DisplayDuo="1" DisplaySolo="2" Skin="5" lastpresetnumber="4")", "OrvandellQARN", "PRESETS", 3, 1, 2, 5, 0, 4 },
-        { R"(presetname="x" GUIsize="9" DisplayDuo="7" DisplaySolo="3" Skin="8" MeterType="3")", "OrvandellQARN", "x", 5, 1, 2, 7, 2, 0 },
-        { R"(GUIsize="-2" DisplayDuo="-1" DisplaySolo="-5" Skin="-1" MeterType="-4" lastpresetnumber="-7")", "OrvandellQARN", "PRESETS", 0, 0, 0, 0, 0, -7 },
+        { R"(GUIsize="3" DisplayDuo="1" DisplaySolo="2" Skin="5" lastpresetnumber="4")", "OrvandellQARN", "PRESETS", 3,
+          1, 2, 5, 0, 4 },
+        { R"(presetname="x" GUIsize="9" DisplayDuo="7" DisplaySolo="3" Skin="8" MeterType="3")", "OrvandellQARN", "x",
+          5, 1, 2, 7, 2, 0 },
+        { R"(GUIsize="-2" DisplayDuo="-1" DisplaySolo="-5" Skin="-1" MeterType="-4" lastpresetnumber="-7")",
+          "OrvandellQARN", "PRESETS", 0, 0, 0, 0, 0, -7 },
         { R"(MeterType="0")", "OrvandellQARNdeluxe", "PRESETS", 0, 0, 0, 0, 0, 0 },
         { R"(MeterType="3")", "OrvandellQARNdeluxe", "PRESETS", 0, 0, 0, 0, 1, 0 },
         { R"(MeterType="1")", "OrvandellQARNdeluxe", "PRESETS", 0, 0, 0, 0, 1, 0 },
@@ -136,7 +141,8 @@ TEST_F (HostState, ReaderRulesForNameIndicesAndTheDeluxeTag)
     {
         Processor p;
         p.lastPresetNumber = 3;
-        const auto text = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <") + c.tag + " " + c.attributes + "/>";
+        const auto text =
+            juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <") + c.tag + " " + c.attributes + "/>";
         setState (p, chunkWithText (text));
         SCOPED_TRACE (text);
         EXPECT_EQ (p.presetName, c.presetName);
@@ -171,7 +177,8 @@ TEST_F (HostState, TrimsLinkAndSettingsAreClampedAndTheLegacySwitchWins)
     for (const auto& c : cases)
     {
         Processor p;
-        const auto text = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OrvandellQARN ") + c.attributes + "/>";
+        const auto text =
+            juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OrvandellQARN ") + c.attributes + "/>";
         setState (p, chunkWithText (text));
         SCOPED_TRACE (text);
         EXPECT_FLOAT_EQ (p.trimL->get(), c.trimL);
@@ -189,12 +196,14 @@ TEST_F (HostState, RejectedChunksChangeNothing)
     setEverythingOffDefault (source);
     const auto valid = stateOf (source);
 
-    auto withByte = [&valid] (size_t index, uint8_t value) {
+    auto withByte = [&valid] (size_t index, uint8_t value)
+    {
         auto b = valid;
         static_cast<uint8_t*> (b.getData())[index] = value;
         return b;
     };
-    auto withLength = [&valid] (uint32_t length) {
+    auto withLength = [&valid] (uint32_t length)
+    {
         auto b = valid;
         auto* bytes = static_cast<uint8_t*> (b.getData());
         for (int i = 0; i < 4; ++i)

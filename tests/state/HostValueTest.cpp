@@ -59,7 +59,8 @@ TEST (HostValue, StrayHostValuesEndFiniteAndInRange)
         for (const auto& c : cases)
             for (int index = 0; index < 5; ++index)
             {
-                SCOPED_TRACE (juce::String (c.sent) + (notify ? " notifying" : " plain") + " parameter " + juce::String (index));
+                SCOPED_TRACE (juce::String (c.sent) + (notify ? " notifying" : " plain") + " parameter "
+                              + juce::String (index));
                 Processor p;
                 p.setPlayConfigDetails (2, 2, 48000.0, 256);
                 p.prepareToPlay (48000.0, 256);
@@ -97,7 +98,8 @@ TEST (HostValue, StrayHostValuesEndFiniteAndInRange)
                         ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
 
                 const auto state = stateOf (p);
-                const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+                const auto xml =
+                    juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
                 ASSERT_NE (xml, nullptr);
                 juce::StringArray numbers;
                 for (auto* hostParameter : p.getParameters())

@@ -57,9 +57,30 @@ TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
     source.writeStateXml (presetXml);
     const auto validPreset = presetXml.toString();
 
-    const char* const tokens[] = { "<", ">", "/>", "\"", "=", "&", "&#x110000;", "&#0;", "nan", "-inf", "1e40", "abc",
-                                   "-1", "99999999999", "<a>", "<!DOCTYPE", "<!--", "OrvandellQARNdeluxe", "\xff",
-                                   "\xc3", "\x00", "MeterType=\"5\" ", "GUIsize=\"-9\" ", "Skin=\"8\" " };
+    const char* const tokens[] = { "<",
+                                   ">",
+                                   "/>",
+                                   "\"",
+                                   "=",
+                                   "&",
+                                   "&#x110000;",
+                                   "&#0;",
+                                   "nan",
+                                   "-inf",
+                                   "1e40",
+                                   "abc",
+                                   "-1",
+                                   "99999999999",
+                                   "<a>",
+                                   "<!DOCTYPE",
+                                   "<!--",
+                                   "OrvandellQARNdeluxe",
+                                   "\xff",
+                                   "\xc3",
+                                   "\x00",
+                                   "MeterType=\"5\" ",
+                                   "GUIsize=\"-9\" ",
+                                   "Skin=\"8\" " };
 
     juce::Random random (0x51a7e);
     Processor p;
@@ -75,9 +96,8 @@ TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
         {
             const auto size = static_cast<int> (data.getSize());
             const auto at = static_cast<size_t> (random.nextInt (size));
-            const auto upTo = [&] (int most) {
-                return static_cast<size_t> (random.nextInt (juce::jmin (most, size - static_cast<int> (at)) + 1));
-            };
+            const auto upTo = [&] (int most)
+            { return static_cast<size_t> (random.nextInt (juce::jmin (most, size - static_cast<int> (at)) + 1)); };
             switch (random.nextInt (6))
             {
                 case 0: bytes()[at] = static_cast<uint8_t> (random.nextInt (256)); break;
@@ -99,8 +119,9 @@ TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
                 default: // the length field of a chunk
                     if (chunk && size >= 8)
                     {
-                        const uint32_t lengths[] = { 0u, 1u, 0x7fffffffu, 0x80000000u, 0xffffffffu,
-                                                     static_cast<uint32_t> (random.nextInt (size)) };
+                        const uint32_t lengths[] = { 0u,          1u,
+                                                     0x7fffffffu, 0x80000000u,
+                                                     0xffffffffu, static_cast<uint32_t> (random.nextInt (size)) };
                         const auto length = lengths[random.nextInt (6)];
                         for (int i = 0; i < 4; ++i)
                             bytes()[4 + i] = static_cast<uint8_t> (length >> (8 * i));
@@ -177,11 +198,12 @@ TEST_F (HostileInput, ReadersAcceptEverythingThisProgramWrites)
     EXPECT_EQ (fromText.skin.load(), 5);
 
     // Presets with the `OrvandellQARNdeluxe` tag carry some thirty attributes more.
-    for (const auto* name : { "Monitor", "PolarityL", "PolarityR", "MuteL", "MuteR", "FilterOn", "FilterHPFtype",
-                              "FilterHPF", "FilterLPFtype", "FilterLPF", "DynEqOn", "DynEqListen", "DynEqType",
-                              "DynEqFreq", "DynEqDepth", "MonoMakerOn", "MonoMakerFreq", "MonoMakerAmountPct",
-                              "ShowChannelTools", "ShowPanel", "RiseBBC", "FallBBC", "RiseEBU", "FallEBU",
-                              "RiseNordic", "FallNordic", "CalBBC", "CalEBU", "CalNordic", "Weighting" })
+    for (const auto* name :
+         { "Monitor",          "PolarityL",  "PolarityR",     "MuteL",       "MuteR",         "FilterOn",
+           "FilterHPFtype",    "FilterHPF",  "FilterLPFtype", "FilterLPF",   "DynEqOn",       "DynEqListen",
+           "DynEqType",        "DynEqFreq",  "DynEqDepth",    "MonoMakerOn", "MonoMakerFreq", "MonoMakerAmountPct",
+           "ShowChannelTools", "ShowPanel",  "RiseBBC",       "FallBBC",     "RiseEBU",       "FallEBU",
+           "RiseNordic",       "FallNordic", "CalBBC",        "CalEBU",      "CalNordic",     "Weighting" })
         xml.setAttribute (name, "1");
     xml.setTagName ("OrvandellQARNdeluxe");
     xml.setAttribute ("MeterType", 3);
@@ -195,7 +217,8 @@ TEST_F (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
 {
     ScopedAllowJuceAssertions allow;
     Processor p;
-    p.loadPresetFromString (R"(<OrvandellQARN presetname="a&#x110000;b&#xFFFFFFFF;c" InstanceLabel="&#1114112;x&#0;y" Skin="4"/>)");
+    p.loadPresetFromString (
+        R"(<OrvandellQARN presetname="a&#x110000;b&#xFFFFFFFF;c" InstanceLabel="&#1114112;x&#0;y" Skin="4"/>)");
     EXPECT_EQ (p.skin.load(), 4);
     EXPECT_EQ (p.presetName, "abc");
     EXPECT_EQ (p.instanceLabel, "xy");
@@ -286,12 +309,14 @@ TEST_F (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndInsaneNum
         const char* bad;
         const char* good;
     };
-    const Case cases[] = { { "<?x?>y", "" }, { R"( lastpresetnumber="-2147483648")", R"( lastpresetnumber="-1")" },
+    const Case cases[] = { { "<?x?>y", "" },
+                           { R"( lastpresetnumber="-2147483648")", R"( lastpresetnumber="-1")" },
                            { R"( RiseVU="1e99999999999")", R"( RiseVU="1e2")" } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.bad);
-        auto document = [] (const char* part) {
+        auto document = [] (const char* part)
+        {
             return juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
                    + R"(<OrvandellQARN presetname="x" Skin="3" needleRefreshRate="3")"
                    + (juce::String (part).startsWith ("<") ? juce::String (">") + part + "</OrvandellQARN>"

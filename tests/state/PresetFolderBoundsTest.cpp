@@ -21,7 +21,8 @@ juce::String savedPreset()
 {
     Processor p;
     p.presetName = "a='b' c=\"d\" <e> & ;";
-    p.instanceLabel = juce::String::repeatedString ("x = 1, ", 100) + juce::String::fromUTF8 ("\xf0\x9f\x8e\x9a \xc3\xa4\t\x01");
+    p.instanceLabel =
+        juce::String::repeatedString ("x = 1, ", 100) + juce::String::fromUTF8 ("\xf0\x9f\x8e\x9a \xc3\xa4\t\x01");
     juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
     return xml.toString();
@@ -48,13 +49,15 @@ TEST (PresetScreen, LetsThroughOnlyWhatAPresetCanHold)
         { "saved by the program", savedPreset(), true },
         { "no header, single quotes, comments", "<!-- mine --><OrvandellQARN <!-- x --> Skin = '3' />", true },
         { "an empty element with a closing tag", "<OrvandellQARN Skin=\"3\">\r\n <!-- c --> </OrvandellQARN>", true },
-        { "the attributes a preset can hold", presetText ("presetname=\"p\" RMSplus3=\"1\" presetcategory=\"1\" TrimSide=\"1\" "
-                                                         "CalDIN=\"1\" lastpresetnumber=\"2\" Link=\"1\""),
+        { "the attributes a preset can hold",
+          presetText ("presetname=\"p\" RMSplus3=\"1\" presetcategory=\"1\" TrimSide=\"1\" "
+                      "CalDIN=\"1\" lastpresetnumber=\"2\" Link=\"1\""),
           true },
         { "every standard entity", presetText ("presetname=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x1F39A;\""), true },
         { "a few unknown names", presetText (names ("FutureKnob", 0, Bounds::maxUnknownNames)), true },
         { "too many unknown names", presetText (names ("FutureKnob", 0, Bounds::maxUnknownNames + 1)), false },
-        { "too many attributes", presetText (juce::String::repeatedString ("Skin=\"1\" ", Bounds::maxAttributes + 1)), false },
+        { "too many attributes", presetText (juce::String::repeatedString ("Skin=\"1\" ", Bounds::maxAttributes + 1)),
+          false },
         { "another tag", "<OrvandellQARNdeluxe Skin=\"1\"/>", false },
         { "a child element", "<OrvandellQARN Skin=\"1\"><Child/></OrvandellQARN>", false },
         { "text inside", "<OrvandellQARN Skin=\"1\">text</OrvandellQARN>", false },
@@ -97,9 +100,8 @@ TEST_F (PresetFolder, AFolderBeyondItsBoundsListsThePresetsWithinThem)
 {
     auto folder = UserFolders::userPresetFolder();
     ASSERT_TRUE (folder.createDirectory().wasOk());
-    auto write = [&] (const juce::String& name, const juce::String& text) {
-        ASSERT_TRUE (folder.getChildFile (name + ".xml").replaceWithText (text));
-    };
+    auto write = [&] (const juce::String& name, const juce::String& text)
+    { ASSERT_TRUE (folder.getChildFile (name + ".xml").replaceWithText (text)); };
 
     // More presets than are read: the first ones in menu order are listed.
     for (int i = 0; i < Bounds::maxPresets + 20; ++i)
@@ -108,7 +110,8 @@ TEST_F (PresetFolder, AFolderBeyondItsBoundsListsThePresetsWithinThem)
         Processor p;
         ASSERT_EQ (p.userPresetNames.size(), Bounds::maxPresets);
         EXPECT_EQ (p.userPresetNames[0], "p0000");
-        EXPECT_EQ (p.userPresetNames[Bounds::maxPresets - 1], "p" + juce::String (Bounds::maxPresets - 1).paddedLeft ('0', 4));
+        EXPECT_EQ (p.userPresetNames[Bounds::maxPresets - 1],
+                   "p" + juce::String (Bounds::maxPresets - 1).paddedLeft ('0', 4));
         EXPECT_EQ (p.presetCount, 8 + Bounds::maxPresets);
     }
     ASSERT_TRUE (folder.deleteRecursively());
@@ -119,12 +122,15 @@ TEST_F (PresetFolder, AFolderBeyondItsBoundsListsThePresetsWithinThem)
     const auto perPreset = 3;
     for (int i = 0; i < 100; ++i)
     {
-        write ("crafted" + juce::String (i).paddedLeft ('0', 3), presetText (names (("N" + juce::String (i) + "_").toRawUTF8(), 0, perPreset)));
+        write ("crafted" + juce::String (i).paddedLeft ('0', 3),
+               presetText (names (("N" + juce::String (i) + "_").toRawUTF8(), 0, perPreset)));
         write ("known" + juce::String (i).paddedLeft ('0', 3), presetText ("presetname=\"k\" Skin=\"2\""));
         write ("a-shared" + juce::String (i).paddedLeft ('0', 3), presetText ("presetname=\"s\" FutureKnob=\"2\""));
     }
     // Too large to be a preset.
-    write ("aaa-too-large", presetText ("InstanceLabel=\"" + juce::String::repeatedString ("x", static_cast<int> (Bounds::maxPresetBytes)) + "\""));
+    write ("aaa-too-large",
+           presetText ("InstanceLabel=\""
+                       + juce::String::repeatedString ("x", static_cast<int> (Bounds::maxPresetBytes)) + "\""));
     {
         Processor p;
         int crafted = 0, known = 0, shared = 0;
@@ -145,14 +151,16 @@ TEST_F (PresetFolder, ReadsNoMoreBytesThanItsBudget)
 {
     auto folder = UserFolders::userPresetFolder();
     ASSERT_TRUE (folder.createDirectory().wasOk());
-    const auto text = presetText ("presetname=\"big\" InstanceLabel=\""
-                                  + juce::String::repeatedString ("x", static_cast<int> (Bounds::maxPresetBytes) - 200) + "\"");
+    const auto text =
+        presetText ("presetname=\"big\" InstanceLabel=\""
+                    + juce::String::repeatedString ("x", static_cast<int> (Bounds::maxPresetBytes) - 200) + "\"");
     const auto size = static_cast<juce::int64> (text.getNumBytesAsUTF8());
     ASSERT_LE (size, Bounds::maxPresetBytes);
     const auto fitting = static_cast<int> (Bounds::maxTotalBytes / size);
     ASSERT_LT (fitting + 5, Bounds::maxPresets);
     for (int i = 0; i < fitting + 5; ++i)
-        ASSERT_TRUE (folder.getChildFile ("big" + juce::String (i).paddedLeft ('0', 3) + ".xml").replaceWithText (text));
+        ASSERT_TRUE (
+            folder.getChildFile ("big" + juce::String (i).paddedLeft ('0', 3) + ".xml").replaceWithText (text));
     // A small one still fits in what is left.
     ASSERT_GT (Bounds::maxTotalBytes - fitting * size, 100);
     ASSERT_TRUE (folder.getChildFile ("small.xml").replaceWithText (presetText ("presetname=\"small\"")));

@@ -24,13 +24,26 @@ TEST_F (PresetForm, WriterSpellsPlainValuesWithTheSettingsDecimals)
     p.writeStateXml (xml);
 
     const std::pair<const char*, const char*> expected[] = {
-        { "presetname", "DEFAULT" }, { "GUIsize", "3" },       { "InstanceLabel", "type in some naughty stuff ..." },
-        { "Skin", "0" },             { "MeterType", "0" },     { "DisplayDuo", "0" },
-        { "DisplaySolo", "0" },      { "TrimL", "0.0" },       { "Link", "0" },
-        { "ForceMono", "0" },        { "ShowMeterValues", "1" }, { "RiseVU", "300" },
-        { "FallDIN", "1800" },       { "RmsRedThreshold", "0" }, { "Overshoot", "1.0" },
-        { "LEDpeakLevel", "-6.0" },  { "LEDclipLevel", "0.00" }, { "LEDclipHoldTime", "5.0" },
-        { "CalVU", "-18.0" },        { "CalDIN", "-18.0" },
+        { "presetname", "DEFAULT" },
+        { "GUIsize", "3" },
+        { "InstanceLabel", "type in some naughty stuff ..." },
+        { "Skin", "0" },
+        { "MeterType", "0" },
+        { "DisplayDuo", "0" },
+        { "DisplaySolo", "0" },
+        { "TrimL", "0.0" },
+        { "Link", "0" },
+        { "ForceMono", "0" },
+        { "ShowMeterValues", "1" },
+        { "RiseVU", "300" },
+        { "FallDIN", "1800" },
+        { "RmsRedThreshold", "0" },
+        { "Overshoot", "1.0" },
+        { "LEDpeakLevel", "-6.0" },
+        { "LEDclipLevel", "0.00" },
+        { "LEDclipHoldTime", "5.0" },
+        { "CalVU", "-18.0" },
+        { "CalDIN", "-18.0" },
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ (xml.getStringAttribute (name), value) << name;
@@ -56,7 +69,8 @@ TEST_F (PresetForm, TextFormIsJuceDefaultWithHeaderCrLfAndWrap)
     juce::XmlElement xml (stateTagName());
     p.writeStateXml (xml);
     const auto text = xml.toString();
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<OrvandellQARN presetname=\"DEFAULT\""));
+    EXPECT_TRUE (
+        text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<OrvandellQARN presetname=\"DEFAULT\""));
     EXPECT_TRUE (text.contains ("\r\n               ")); // continuation lines indented by the tag length + 1
     EXPECT_TRUE (text.endsWith ("/>\r\n"));
 }
@@ -88,12 +102,17 @@ TEST_F (PresetForm, ReaderRules)
         { R"(MeterType="5")", "OrvandellQARNdeluxe", "", 3, 0, 2, 0, 0, 0.0f, false, 300.0f, 1.0f },
         { R"(MeterType="0")", "OrvandellQARNdeluxe", "", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
         // Out-of-range indices are limited to their tables.
-        { R"(presetname="DEFAULT" GUIsize="9" Skin="12" MeterType="7" DisplayDuo="4" DisplaySolo="-1")", "OrvandellQARN", "DEFAULT", 5, 7, 2, 1, 0, 0.0f, false, 300.0f, 1.0f },
-        { R"(Skin="-3" MeterType="-1" DisplayDuo="1" DisplaySolo="2")", "OrvandellQARN", "", 3, 0, 0, 1, 2, 0.0f, false, 300.0f, 1.0f },
+        { R"(presetname="DEFAULT" GUIsize="9" Skin="12" MeterType="7" DisplayDuo="4" DisplaySolo="-1")",
+          "OrvandellQARN", "DEFAULT", 5, 7, 2, 1, 0, 0.0f, false, 300.0f, 1.0f },
+        { R"(Skin="-3" MeterType="-1" DisplayDuo="1" DisplaySolo="2")", "OrvandellQARN", "", 3, 0, 0, 1, 2, 0.0f, false,
+          300.0f, 1.0f },
         // Numbers that are no ordinary numbers.
-        { R"(TrimL="1e40" RiseVU="1e40" RmsOffset="-inf")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 24.0f, false, 1500.0f, 0.0f },
-        { R"(TrimL="nan" RiseVU="nan" RmsOffset="abc")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 0.0f, false, 150.0f, 0.0f },
-        { R"(TrimL="-inf" RiseVU="-inf" Skin="99999999999")", "OrvandellQARN", "", 3, 7, 0, 0, 0, -24.0f, false, 150.0f, 1.0f },
+        { R"(TrimL="1e40" RiseVU="1e40" RmsOffset="-inf")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 24.0f, false, 1500.0f,
+          0.0f },
+        { R"(TrimL="nan" RiseVU="nan" RmsOffset="abc")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 0.0f, false, 150.0f,
+          0.0f },
+        { R"(TrimL="-inf" RiseVU="-inf" Skin="99999999999")", "OrvandellQARN", "", 3, 7, 0, 0, 0, -24.0f, false, 150.0f,
+          1.0f },
     };
     for (const auto& c : cases)
     {
@@ -164,7 +183,7 @@ TEST_F (PresetForm, WrittenPresetReadsBackExactly)
 TEST_F (FactoryPresets, ParseWithTheirNamesAndCategories)
 {
     const char* names[] = { "Standard VU", "PPM Type I - DIN", "Standard RMS-Meter", "RMS-Meter +3dB (AES-17)",
-                            "K-12 Meter", "K-14 Meter", "K-20 Meter", "Subtle Widening" };
+                            "K-12 Meter",  "K-14 Meter",       "K-20 Meter",         "Subtle Widening" };
     Processor p;
     ASSERT_EQ (p.factoryPresetTexts.size(), 8);
     for (size_t i = 0; i < 8; ++i)
@@ -249,7 +268,8 @@ TEST_F (FactoryPresets, SubtleWideningChangesOnlyWhatItCarries)
         const auto carried = i == Setting::ForceMono || i == Setting::ShowDualMeters || i == Setting::ShowMetersOnly;
         if (carried)
             continue;
-        EXPECT_EQ (after.settings[static_cast<size_t> (i)], before.settings[static_cast<size_t> (i)]) << settingsTable[static_cast<size_t> (i)].id;
+        EXPECT_EQ (after.settings[static_cast<size_t> (i)], before.settings[static_cast<size_t> (i)])
+            << settingsTable[static_cast<size_t> (i)].id;
     }
     EXPECT_FALSE (p.settingOn (Setting::ForceMono));
     EXPECT_TRUE (p.settingOn (Setting::ShowDualMeters));

@@ -36,7 +36,9 @@ void writeDefaultXml (const ScopedUserHome& home, const juce::String& text)
 
 mode_t modeOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     stat (file.getFullPathName().toRawUTF8(), &info);
     return info.st_mode & 07777;
 }
@@ -130,12 +132,13 @@ TEST_F (PresetStore, LeftoversOfInterruptedWritesAreNotListed)
     for (const auto* leftover : { "Mix_temp1a2b3c4d", "Mix_temp8f0e1", "Mix_temp1a2b3c45_2", "Mix_temp1a2b3c4d3" })
         folder.getChildFile (juce::String (leftover) + ".xml").replaceWithText (presetText ("presetname=\"half\""));
     // Names a user may well give.
-    for (const auto* own : { "Vocals_temp2", "Drums_tempa", "Mix_tempo", "Bass_temp", "Take_temp12_3", "Keys_TEMP1A2B3C4D" })
+    for (const auto* own :
+         { "Vocals_temp2", "Drums_tempa", "Mix_tempo", "Bass_temp", "Take_temp12_3", "Keys_TEMP1A2B3C4D" })
         folder.getChildFile (juce::String (own) + ".xml").replaceWithText (presetText ("presetname=\"own\""));
 
     Processor p;
-    EXPECT_EQ (p.userPresetNames,
-               juce::StringArray ({ "Bass_temp", "Drums_tempa", "Keys_TEMP1A2B3C4D", "Mix_tempo", "Take_temp12_3", "Vocals_temp2" }));
+    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "Bass_temp", "Drums_tempa", "Keys_TEMP1A2B3C4D", "Mix_tempo",
+                                                       "Take_temp12_3", "Vocals_temp2" }));
 }
 
 TEST_F (PresetStore, ListingChangesNoPermission)
@@ -160,7 +163,8 @@ TEST_F (PresetStore, SavesAndLoadsPresetFiles)
     ASSERT_TRUE (source.savePresetFile (file));
 
     const auto text = file.loadFileAsString();
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<OrvandellQARN presetname=\"Saved\""));
+    EXPECT_TRUE (
+        text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<OrvandellQARN presetname=\"Saved\""));
     EXPECT_TRUE (text.endsWith ("/>\r\n"));
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1); // no temporary file left
 
@@ -308,7 +312,8 @@ TEST_F (DefaultXml, UnusableFilesLeaveTheBuiltInDefaults)
 {
     const juce::String bad[] = { "", "garbage", presetText ("RiseVU=\"500\"").substring (0, 60),
                                  juce::String::repeatedString ("<a>", 100000),
-                                 "<OrvandellQARN " + juce::String::repeatedString ("a=\"1\" ", 5000) + "RiseVU=\"500\"/>" };
+                                 "<OrvandellQARN " + juce::String::repeatedString ("a=\"1\" ", 5000)
+                                     + "RiseVU=\"500\"/>" };
     for (const auto& text : bad)
     {
         ScopedUserHome caseHome; // a fresh folder for each case

@@ -10,7 +10,9 @@ namespace
 {
 unsigned modeOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (stat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return 01000u; // no such file: matches no mode
     return (unsigned) info.st_mode & 0777u;
@@ -19,7 +21,10 @@ unsigned modeOf (const juce::File& file)
 // Sets the process's umask for one test and gives the old one back.
 struct ScopedUmask
 {
-    explicit ScopedUmask (mode_t mask) : old (::umask (mask)) {}
+    explicit ScopedUmask (mode_t mask)
+        : old (::umask (mask))
+    {
+    }
     ~ScopedUmask() { ::umask (old); }
     mode_t old;
 };
@@ -46,12 +51,9 @@ TEST (SafeXmlWrite, AReplacedFileKeepsItsPermissionsAndGainsNone)
     };
     // A new file would be 0644: the replacement never has a bit the old file lacked.
     const Case cases[] {
-        { 0600, 0600 }, // private stays private
-        { 0640, 0640 },
-        { 0400, 0400 },
-        { 0444, 0444 }, // read-only in a writable folder: replaced, still read-only
-        { 0644, 0644 },
-        { 0666, 0644 }, // nor more than a new file gets
+        { 0600, 0600 },                                 // private stays private
+        { 0640, 0640 }, { 0400, 0400 }, { 0444, 0444 }, // read-only in a writable folder: replaced, still read-only
+        { 0644, 0644 }, { 0666, 0644 },                 // nor more than a new file gets
         { 0755, 0644 },
     };
     for (const auto& c : cases)

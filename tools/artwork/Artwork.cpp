@@ -35,9 +35,8 @@ const std::vector<Recipe>& recipes()
 {
     using F = GlassForm;
     using M = GlassMaterial;
-    const auto glass = [] (F form, M material, Colour lamp) {
-        return [=] { return drawGlass (form, material, lamp); };
-    };
+    const auto glass = [] (F form, M material, Colour lamp)
+    { return [=] { return drawGlass (form, material, lamp); }; };
     static const std::vector<Recipe> list {
         { "GlassBrightSquareOff.png", FileKind::png, glass (F::square, M::bright, unlit) },
         { "GlassBrightSquareOn.png", FileKind::png, glass (F::square, M::bright, brightLamp) },
@@ -88,11 +87,11 @@ const std::vector<Recipe>& recipes()
         { "Top3.png", FileKind::png, [] { return drawTopStrip (2); } },
         { "Top4.png", FileKind::png, [] { return drawTopStrip (3); } },
         { "BrushedAluSeamless.jpg", FileKind::jpeg, [] { return drawBrushedMetal(); } },
-        { "KnobTCcremeDark.png", FileKind::png, [] { return drawKnobFilmstrip (0); } , true },
-        { "GripSharpBlack.png", FileKind::png, [] { return drawKnobFilmstrip (1); } , true },
-        { "Knob.Inner.2.png", FileKind::png, [] { return drawKnobInnerStrip (1); } , true },
-        { "Knob.Inner.3.png", FileKind::png, [] { return drawKnobInnerStrip (2); } , true },
-        { "Knob.Inner.4.png", FileKind::png, [] { return drawKnobInnerStrip (3); } , true },
+        { "KnobTCcremeDark.png", FileKind::png, [] { return drawKnobFilmstrip (0); }, true },
+        { "GripSharpBlack.png", FileKind::png, [] { return drawKnobFilmstrip (1); }, true },
+        { "Knob.Inner.2.png", FileKind::png, [] { return drawKnobInnerStrip (1); }, true },
+        { "Knob.Inner.3.png", FileKind::png, [] { return drawKnobInnerStrip (2); }, true },
+        { "Knob.Inner.4.png", FileKind::png, [] { return drawKnobInnerStrip (3); }, true },
         { "IndicatorCircleCreme.png", FileKind::png, [] { return drawKnobIndicator (0); } },
         { "IndicatorLineGold.png", FileKind::png, [] { return drawKnobIndicator (1); } },
         { "IndicatorLineSilver.png", FileKind::png, [] { return drawKnobIndicator (2); } },

@@ -19,7 +19,7 @@ struct ArtworkImage
 {
     juce::String fileName; // as stored in resources/images/ (and so the BinaryData name)
     FileKind kind = FileKind::png;
-    juce::Image image; // the drawn pixels before encoding
+    juce::Image image;    // the drawn pixels before encoding
     bool palette = false; // reduced to 256 colours and stored as a palette PNG
 };
 

@@ -145,12 +145,10 @@ void dither (juce::Image& image, uint64_t seed, float amount)
             const auto n = (rng.next01() + rng.next01() - 1.0f) * amount; // triangular
             if (p.getAlpha() == 0)
                 continue;
-            const auto shift = [n] (uint8_t c) {
-                return static_cast<uint8_t> (std::clamp (juce::roundToInt (static_cast<float> (c) + n), 0, 255));
-            };
-            data.setPixelColour (x, y,
-                                 juce::Colour (shift (p.getRed()), shift (p.getGreen()), shift (p.getBlue()),
-                                               p.getAlpha()));
+            const auto shift = [n] (uint8_t c)
+            { return static_cast<uint8_t> (std::clamp (juce::roundToInt (static_cast<float> (c) + n), 0, 255)); };
+            data.setPixelColour (
+                x, y, juce::Colour (shift (p.getRed()), shift (p.getGreen()), shift (p.getBlue()), p.getAlpha()));
         }
 }
 

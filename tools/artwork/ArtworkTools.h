@@ -11,7 +11,10 @@ namespace qarn::artwork
 class Rng
 {
 public:
-    explicit Rng (uint64_t seed) noexcept : state (seed) {}
+    explicit Rng (uint64_t seed) noexcept
+        : state (seed)
+    {
+    }
     uint64_t nextBits() noexcept;
     float next01() noexcept;  // [0, 1)
     float bipolar() noexcept; // [-1, 1)

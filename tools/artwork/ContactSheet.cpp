@@ -67,9 +67,8 @@ juce::Image skinPreview (const std::vector<ArtworkImage>& all, int skin)
     juce::Graphics g (out);
     g.fillAll (juce::Colours::black);
     const auto s = 0.7f;
-    const auto r = [s] (float x, float y, float w, float h) {
-        return Rectangle<float> (x * s, y * s, w * s, h * s).toNearestInt();
-    };
+    const auto r = [s] (float x, float y, float w, float h)
+    { return Rectangle<float> (x * s, y * s, w * s, h * s).toNearestInt(); };
 
     // Meter face with a plain scale, and a needle with its image.
     const auto face = r (50, 118, 594, 296).toFloat();
@@ -99,8 +98,8 @@ juce::Image skinPreview (const std::vector<ArtworkImage>& all, int skin)
                                             "needleGlow.png" };
         const auto& needleImage = find (all, imageNames[skin]);
         g.saveState();
-        g.addTransform (juce::AffineTransform::rotation (angle + juce::MathConstants<float>::pi)
-                            .translated (pivot.x, pivot.y));
+        g.addTransform (
+            juce::AffineTransform::rotation (angle + juce::MathConstants<float>::pi).translated (pivot.x, pivot.y));
         g.drawImage (needleImage, Rectangle<float> (-0.0525f * len, 0.0f, len / 10.0f, len));
         g.setColour (ink[skin]);
         g.fillRect (Rectangle<float> (-1.2f, 0.0f, 2.4f, len));
@@ -143,7 +142,8 @@ juce::Image skinPreview (const std::vector<ArtworkImage>& all, int skin)
                                             0.982f * static_cast<float> (b.getWidth()),
                                             0.982f * static_cast<float> (b.getHeight())));
         g.setColour (i == 0 ? (bright ? Colour (0xff484848) : juce::Colours::black) : textColours[skin]);
-        g.drawText (i == 0 ? "M" : (i == 1 ? "LR" : "MS"), b.translated (0, juce::roundToInt (0.05f * static_cast<float> (b.getHeight()))),
+        g.drawText (i == 0 ? "M" : (i == 1 ? "LR" : "MS"),
+                    b.translated (0, juce::roundToInt (0.05f * static_cast<float> (b.getHeight()))),
                     juce::Justification::centred);
     }
 
@@ -222,8 +222,8 @@ juce::Image makeContactSheet (const std::vector<ArtworkImage>& all)
             continue;
         }
         const auto scale = img.getWidth() <= 75 && img.getHeight() <= 75 ? 2 : 1;
-        cells.push_back ({ a.fileName + " " + juce::String (img.getWidth()) + "x" + juce::String (img.getHeight()),
-                           img, scale, ! a.fileName.startsWith ("Brushed") });
+        cells.push_back ({ a.fileName + " " + juce::String (img.getWidth()) + "x" + juce::String (img.getHeight()), img,
+                           scale, ! a.fileName.startsWith ("Brushed") });
     }
     // The knob of each image skin, composed as the knob paints it, at three times its size.
     {

@@ -40,7 +40,8 @@ struct Entry
 std::vector<Rgba> medianCut (std::vector<Entry> colours, size_t maxColours)
 {
     std::vector<std::pair<size_t, size_t>> boxes { { 0, colours.size() } };
-    const auto spreadOf = [&colours] (std::pair<size_t, size_t> box, int& channel) {
+    const auto spreadOf = [&colours] (std::pair<size_t, size_t> box, int& channel)
+    {
         int best = -1;
         channel = 0;
         for (int c = 0; c < 4; ++c)
@@ -75,7 +76,8 @@ std::vector<Rgba> medianCut (std::vector<Entry> colours, size_t maxColours)
                 weight += colours[i].count;
             // Prefer boxes that are both wide and busy.
             const auto spread = spreadOf (boxes[b], channel);
-            const auto score = static_cast<int> (std::min<uint64_t> (static_cast<uint64_t> (spread) * (1 + weight / 64), 1u << 30));
+            const auto score =
+                static_cast<int> (std::min<uint64_t> (static_cast<uint64_t> (spread) * (1 + weight / 64), 1u << 30));
             if (score > bestSpread)
             {
                 bestSpread = score;
@@ -87,10 +89,10 @@ std::vector<Rgba> medianCut (std::vector<Entry> colours, size_t maxColours)
             break;
         auto [first, last] = boxes[bestBox];
         const auto ch = static_cast<size_t> (bestChannel);
-        std::sort (colours.begin() + static_cast<std::ptrdiff_t> (first), colours.begin() + static_cast<std::ptrdiff_t> (last),
-                   [ch] (const Entry& a, const Entry& b) {
-                       return a.colour[ch] != b.colour[ch] ? a.colour[ch] < b.colour[ch] : a.colour < b.colour;
-                   });
+        std::sort (colours.begin() + static_cast<std::ptrdiff_t> (first),
+                   colours.begin() + static_cast<std::ptrdiff_t> (last),
+                   [ch] (const Entry& a, const Entry& b)
+                   { return a.colour[ch] != b.colour[ch] ? a.colour[ch] < b.colour[ch] : a.colour < b.colour; });
         uint64_t total = 0, running = 0;
         for (auto i = first; i < last; ++i)
             total += colours[i].count;
@@ -221,13 +223,12 @@ bool writePalettePng (const juce::Image& image, juce::OutputStream& out)
     }
     png_set_write_fn (
         png, &out,
-        [] (png_structp p, png_bytep data, png_size_t length) {
-            static_cast<juce::OutputStream*> (png_get_io_ptr (p))->write (data, length);
-        },
+        [] (png_structp p, png_bytep data, png_size_t length)
+        { static_cast<juce::OutputStream*> (png_get_io_ptr (p))->write (data, length); },
         nullptr);
     png_set_compression_level (png, 9);
-    png_set_IHDR (png, info, static_cast<png_uint_32> (image.getWidth()), static_cast<png_uint_32> (image.getHeight()), 8,
-                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_IHDR (png, info, static_cast<png_uint_32> (image.getWidth()), static_cast<png_uint_32> (image.getHeight()),
+                  8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     std::vector<png_color> plte;
     std::vector<png_byte> trns;
     for (const auto& c : palette)

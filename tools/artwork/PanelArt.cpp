@@ -21,13 +21,13 @@ using juce::Rectangle;
 // colour); the frame surrounds the meter windows.
 struct PanelLook
 {
-    Colour gap;        // what shows between the plates
-    Colour plateTop;   // plate colour at the top of the panel
+    Colour gap;      // what shows between the plates
+    Colour plateTop; // plate colour at the top of the panel
     Colour plateBottom;
     Colour frame;
-    Colour ink;        // names
-    Colour accent;     // pinstripe or neon line around the windows (transparent: none)
-    int texture;       // 0 fine paint, 1 brushed, 2 wood grain, 3 dark brushed
+    Colour ink;    // names
+    Colour accent; // pinstripe or neon line around the windows (transparent: none)
+    int texture;   // 0 fine paint, 1 brushed, 2 wood grain, 3 dark brushed
 };
 
 const PanelLook& lookFor (int skin)
@@ -86,8 +86,8 @@ float valueNoise (float x, float y, uint64_t seed)
     const auto fx = x - static_cast<float> (x0), fy = y - static_cast<float> (y0);
     const auto sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
     const auto top = latticeValue (x0, y0, seed) + sx * (latticeValue (x0 + 1, y0, seed) - latticeValue (x0, y0, seed));
-    const auto bottom = latticeValue (x0, y0 + 1, seed)
-                        + sx * (latticeValue (x0 + 1, y0 + 1, seed) - latticeValue (x0, y0 + 1, seed));
+    const auto bottom =
+        latticeValue (x0, y0 + 1, seed) + sx * (latticeValue (x0 + 1, y0 + 1, seed) - latticeValue (x0, y0 + 1, seed));
     return top + sy * (bottom - top);
 }
 
@@ -170,8 +170,7 @@ Path roundedRect (float x, float y, float w, float h, float r)
 // Clears the covered pixels (anti-aliased) so the meters show through.
 void cutOut (juce::Image& image, const Path& path, const juce::AffineTransform& transform)
 {
-    juce::Image mask (juce::Image::SingleChannel, image.getWidth(), image.getHeight(), true,
-                      juce::SoftwareImageType());
+    juce::Image mask (juce::Image::SingleChannel, image.getWidth(), image.getHeight(), true, juce::SoftwareImageType());
     {
         juce::Graphics mg (mask);
         mg.setColour (juce::Colours::white);
@@ -198,23 +197,24 @@ juce::Image drawPanel (int skin, bool dual)
     const auto refH = dual ? 933.0f : 886.0f;
     const auto pixW = dual ? 918 : 477;
     const auto pixH = dual ? (skin == 0 ? 653 : 652) : 619;
-    const auto toPixels = juce::AffineTransform::scale (static_cast<float> (pixW) / refW,
-                                                        static_cast<float> (pixH) / refH);
+    const auto toPixels =
+        juce::AffineTransform::scale (static_cast<float> (pixW) / refW, static_cast<float> (pixH) / refH);
 
     auto image = makeArgb (pixW, pixH);
     juce::Graphics g (image);
     g.fillAll (look.gap);
 
-    const auto texture = plateTexture (look, pixW, pixH, 0xa11ce000u + static_cast<uint64_t> (skin * 2 + (dual ? 1 : 0)));
+    const auto texture =
+        plateTexture (look, pixW, pixH, 0xa11ce000u + static_cast<uint64_t> (skin * 2 + (dual ? 1 : 0)));
 
     // Reference geometry, as the vector skins lay it out.
     const auto xw = dual ? 635.0f : 630.0f;
     const auto xo = xw + 21.0f;
     const auto frameRight = dual ? xo + (xo - 31.0f) : xo;
-    const std::vector<Rectangle<float>> windows = dual
-                                                      ? std::vector<Rectangle<float>> { { 52.0f, 129.0f, xw - 52.0f, 283.0f },
-                                                                                        { 52.0f + 625.0f, 129.0f, xw - 52.0f, 283.0f } }
-                                                      : std::vector<Rectangle<float>> { { 52.0f, 129.0f, xw - 52.0f, 283.0f } };
+    const std::vector<Rectangle<float>> windows =
+        dual ? std::vector<Rectangle<float>> { { 52.0f, 129.0f, xw - 52.0f, 283.0f },
+                                               { 52.0f + 625.0f, 129.0f, xw - 52.0f, 283.0f } }
+             : std::vector<Rectangle<float>> { { 52.0f, 129.0f, xw - 52.0f, 283.0f } };
 
     // Plates: the top plate and the body, with rounded corners and a bevel.
     Path plates;
@@ -233,8 +233,9 @@ juce::Image drawPanel (int skin, bool dual)
             bevel.point1 = bevel.point1.transformedBy (toPixels);
             bevel.point2 = bevel.point2.transformedBy (toPixels);
             g.setGradientFill (bevel);
-            g.strokePath (roundedRect (r.getX() + 0.75f, r.getY() + 0.75f, r.getWidth() - 1.5f, r.getHeight() - 1.5f, 7.0f),
-                          juce::PathStrokeType (1.5f), toPixels);
+            g.strokePath (
+                roundedRect (r.getX() + 0.75f, r.getY() + 0.75f, r.getWidth() - 1.5f, r.getHeight() - 1.5f, 7.0f),
+                juce::PathStrokeType (1.5f), toPixels);
         }
     }
 
@@ -276,7 +277,8 @@ juce::Image drawPanel (int skin, bool dual)
         grad.point1 = grad.point1.transformedBy (toPixels);
         grad.point2 = grad.point2.transformedBy (toPixels);
         g.setGradientFill (grad);
-        g.fillPath (roundedRect (chamfer.getX(), chamfer.getY(), chamfer.getWidth(), chamfer.getHeight(), 6.0f), toPixels);
+        g.fillPath (roundedRect (chamfer.getX(), chamfer.getY(), chamfer.getWidth(), chamfer.getHeight(), 6.0f),
+                    toPixels);
 
         if (! look.accent.isTransparent())
         {
@@ -302,7 +304,8 @@ juce::Image drawPanel (int skin, bool dual)
     // Names, with a faint emboss so they read as printed on the plate.
     {
         const auto sx = static_cast<float> (pixW) / refW;
-        const auto drawName = [&] (const juce::String& text, float height, Rectangle<float> area) {
+        const auto drawName = [&] (const juce::String& text, float height, Rectangle<float> area)
+        {
             const auto font = embeddedFont (typefaceScript, height * sx);
             const auto r = area.transformedBy (toPixels).toNearestInt();
             g.setFont (font);
@@ -352,8 +355,8 @@ juce::Image drawPanel (int skin, bool dual)
         glare.lineTo (w.getX() + w.getWidth() * 0.18f, w.getBottom());
         glare.lineTo (w.getX(), w.getBottom());
         glare.closeSubPath();
-        ColourGradient grad (Colour (0x14ffffff), w.getX(), w.getY(), Colour (0x00ffffff), w.getX() + w.getWidth() * 0.3f,
-                             w.getBottom(), false);
+        ColourGradient grad (Colour (0x14ffffff), w.getX(), w.getY(), Colour (0x00ffffff),
+                             w.getX() + w.getWidth() * 0.3f, w.getBottom(), false);
         grad.point1 = grad.point1.transformedBy (toPixels);
         grad.point2 = grad.point2.transformedBy (toPixels);
         g.setGradientFill (grad);
@@ -370,8 +373,8 @@ juce::Image drawTopStrip (int skin)
     const auto height = skin < 2 ? 12 : 11;
     auto image = makeRgb (918, height, look.plateTop);
     juce::Graphics g (image);
-    ColourGradient grad (look.plateTop.brighter (0.1f), 0.0f, 0.0f, look.plateBottom, 0.0f,
-                         static_cast<float> (height), false);
+    ColourGradient grad (look.plateTop.brighter (0.1f), 0.0f, 0.0f, look.plateBottom, 0.0f, static_cast<float> (height),
+                         false);
     g.setGradientFill (grad);
     g.fillAll();
     g.setColour (Colour (0x50ffffff));

@@ -79,8 +79,8 @@ juce::Image drawGlass (GlassForm form, GlassMaterial material, Colour lamp)
         // A round lamp glow, stretched to the body's aspect ratio.
         const auto centre = inner.getCentre().translated (0.0f, inner.getHeight() * 0.12f);
         const auto radius = inner.getHeight() * 0.78f;
-        ColourGradient grad (lamp.brighter (0.7f), centre.x, centre.y, lamp.darker (0.55f), centre.x,
-                             centre.y - radius, true);
+        ColourGradient grad (lamp.brighter (0.7f), centre.x, centre.y, lamp.darker (0.55f), centre.x, centre.y - radius,
+                             true);
         grad.addColour (0.55, lamp);
         const auto stretch = std::max (1.0f, inner.getWidth() / inner.getHeight() * 0.8f);
         juce::FillType fill (grad);
@@ -112,8 +112,8 @@ juce::Image drawGlass (GlassForm form, GlassMaterial material, Colour lamp)
         g.fillRect (inner);
         // Light gathers at the bottom edge of the glass.
         const auto glowColour = lit ? lamp.brighter (0.9f).withAlpha (0.7f) : Colour (0x38ffffff);
-        ColourGradient bottom (Colour (0x00ffffff), 0.0f, inner.getBottom() - inner.getHeight() * 0.25f,
-                               glowColour, 0.0f, inner.getBottom(), false);
+        ColourGradient bottom (Colour (0x00ffffff), 0.0f, inner.getBottom() - inner.getHeight() * 0.25f, glowColour,
+                               0.0f, inner.getBottom(), false);
         g.setGradientFill (bottom);
         g.fillRect (inner);
         g.restoreState();
@@ -271,9 +271,11 @@ juce::Image drawMeterGlass (int variant)
         const auto band = soft ? 14.0f : 20.0f;
         const auto shade = look.shade;
         // Top edge carries the deepest shadow (the frame overhangs), the sides less, the bottom least.
-        g.setGradientFill (ColourGradient (shade.withAlpha (edge), 0, 0, shade.withAlpha (0.0f), 0, band * 1.4f, false));
+        g.setGradientFill (
+            ColourGradient (shade.withAlpha (edge), 0, 0, shade.withAlpha (0.0f), 0, band * 1.4f, false));
         g.fillRect (0.0f, 0.0f, w, band * 1.4f);
-        g.setGradientFill (ColourGradient (shade.withAlpha (edge * 0.7f), 0, 0, shade.withAlpha (0.0f), band, 0, false));
+        g.setGradientFill (
+            ColourGradient (shade.withAlpha (edge * 0.7f), 0, 0, shade.withAlpha (0.0f), band, 0, false));
         g.fillRect (0.0f, 0.0f, band, h);
         g.setGradientFill (
             ColourGradient (shade.withAlpha (edge * 0.7f), w, 0, shade.withAlpha (0.0f), w - band, 0, false));
@@ -294,16 +296,16 @@ juce::Image drawMeterGlass (int variant)
             {
                 juce::Graphics lg (layer);
                 lg.setGradientFill (ColourGradient (look.sheen.withAlpha (look.sheenAlpha), 0, 0,
-                                                    look.sheen.withAlpha (look.sheenAlpha * 0.25f), w * 0.35f,
-                                                    h * 0.4f, false));
+                                                    look.sheen.withAlpha (look.sheenAlpha * 0.25f), w * 0.35f, h * 0.4f,
+                                                    false));
                 lg.fillPath (sheen);
             }
             blur (layer, 6.0f);
             g.drawImageAt (layer, 0, 0);
         }
         // Room reflection: a thin bright line just above the bottom edge.
-        g.setGradientFill (ColourGradient (look.sheen.withAlpha (0.0f), w * 0.1f, 0, look.sheen.withAlpha (0.0f),
-                                           w * 0.9f, 0, false));
+        g.setGradientFill (
+            ColourGradient (look.sheen.withAlpha (0.0f), w * 0.1f, 0, look.sheen.withAlpha (0.0f), w * 0.9f, 0, false));
         ColourGradient line (look.sheen.withAlpha (0.0f), w * 0.15f, 0, look.sheen.withAlpha (0.0f), w * 0.85f, 0,
                              false);
         line.addColour (0.5, look.sheen.withAlpha (soft ? 0.05f : 0.09f));

@@ -42,9 +42,15 @@ int process (jack_nframes_t frames, void*)
     return 0;
 }
 
-void onSignal (int) { quitRequested.store (true); }
+void onSignal (int)
+{
+    quitRequested.store (true);
+}
 
-double gainFromDb (double db) { return std::pow (10.0, db / 20.0); }
+double gainFromDb (double db)
+{
+    return std::pow (10.0, db / 20.0);
+}
 } // namespace
 
 int main (int argc, char** argv)

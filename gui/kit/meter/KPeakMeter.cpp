@@ -22,7 +22,7 @@ constexpr float bandStep = 0.05f;
 void addRingBand (juce::Path& path, juce::Rectangle<float> ellipseBounds, float fromAngle, float toAngle,
                   float proportion)
 {
-    if (!(toAngle > fromAngle))
+    if (! (toAngle > fromAngle))
         return;
 
     const auto centre = ellipseBounds.getCentre();
@@ -39,7 +39,10 @@ void addRingBand (juce::Path& path, juce::Rectangle<float> ellipseBounds, float 
 }
 } // namespace
 
-KPeakMeter::KPeakMeter (bool marker) : markerMode (marker) {}
+KPeakMeter::KPeakMeter (bool marker)
+    : markerMode (marker)
+{
+}
 
 void KPeakMeter::setPeakValue (float peak)
 {
@@ -76,7 +79,8 @@ void KPeakMeter::setPeakValue (float peak)
     // The ring grows or shrinks from the left end: the part between the two ends.
     // The last corner before the nearer end moves with it: start one corner step earlier.
     const auto endOf = [] (juce::Range<float> r) { return r.isEmpty() ? meterface::sweepStart : r.getEnd(); };
-    const auto nearer = juce::jmin (endOf (before), endOf (after)), farther = juce::jmax (endOf (before), endOf (after));
+    const auto nearer = juce::jmin (endOf (before), endOf (after)),
+               farther = juce::jmax (endOf (before), endOf (after));
     repaint (bandBounds ({ juce::jmax (meterface::sweepStart, nearer - bandStep), farther }));
 }
 
@@ -118,9 +122,9 @@ void KPeakMeter::paint (juce::Graphics& g)
         g.fillPath (segment);
     };
 
-    if (!markerMode)
+    if (! markerMode)
     {
-        if (!(u > sweepStart))
+        if (! (u > sweepStart))
             return;
         fillSegment (mainColour.withAlpha (belowComfortAlpha), sweepStart, juce::jmin (comfortStart, u));
         if (u > comfortStart)

@@ -26,8 +26,8 @@ public:
     int rmsCompensation = 0; // kept for the owner; the drawing does not read it
     float peakOffset = 0.0f; // dB taken off when a peak is scaled
     const bool markerMode;
-    juce::Colour mainColour{ 0xff000000 };
-    juce::Colour accentColour{ 0xffff0000 };
+    juce::Colour mainColour { 0xff000000 };
+    juce::Colour accentColour { 0xffff0000 };
 
 private:
     // The angle of a scaled peak, and the angles the ring or marker then covers (empty: none).

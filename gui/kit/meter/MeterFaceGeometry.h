@@ -42,7 +42,7 @@ inline float zoneAngle (float db) noexcept
 inline void addBand (juce::Path& path, juce::Rectangle<float> ellipseBounds, float fromAngle, float toAngle,
                      float proportion)
 {
-    if (!(toAngle > fromAngle))
+    if (! (toAngle > fromAngle))
         return; // a zone of no length draws nothing
 
     if (proportion >= 1.0f)

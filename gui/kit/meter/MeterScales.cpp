@@ -33,26 +33,26 @@ constexpr Tick vuAccentTicks[] = {
 };
 
 constexpr Tick vuMainTicks[] = {
-    { 109, 246, 94, 236 },                        // left end of the arc
-    { 119, 236, 93, 216 },                        // "-20"
-    { 175, 186, 157, 164 },                       // "-10"
-    { 227, 151, 214, 128 },                       // "-7"
+    { 109, 246, 94, 236 },                          // left end of the arc
+    { 119, 236, 93, 216 },                          // "-20"
+    { 175, 186, 157, 164 },                         // "-10"
+    { 227, 151, 214, 128 },                         // "-7"
     { 252, 138, 242, 115 }, { 284, 128, 275, 102 }, // "-5"
     { 319, 119, 313, 92 },  { 359, 113, 356, 85 },  // "-3"
-    { 405, 110, 405, 82 },                        // "-2"
-    { 456, 114, 461, 85 },                        // "-1"
+    { 405, 110, 405, 82 },                          // "-2"
+    { 456, 114, 461, 85 },                          // "-1"
     { 484, 119, 488, 104 }, { 513, 126, 523, 98 },  // "0", right end of the arc
 };
 
 constexpr Dot vuPercentDots[] = { { 500, 133 }, { 452, 124 }, { 398, 120 }, { 348, 123 }, { 297, 134 },
-                                 { 252, 151 }, { 207, 173 }, { 170, 198 }, { 140, 222 }, { 115, 248 } };
+                                  { 252, 151 }, { 207, 173 }, { 170, 198 }, { 140, 222 }, { 115, 248 } };
 constexpr float vuDotDiameter = 13.0f;
 
 constexpr BoxText vuAccentNumbers[] = { { "+1", 569, 77 }, { "+2", 642, 118 }, { "+3", 703, 176 } };
 constexpr BoxText vuMainNumbers[] = { { "-20", 21, 172 }, { "-10", 91, 117 }, { "-7", 166, 82 }, { "-5", 229, 57 },
-                                     { "-3", 312, 37 },  { "-2", 366, 34 },  { "-1", 429, 37 }, { "0", 501, 53 } };
+                                      { "-3", 312, 37 },  { "-2", 366, 34 },  { "-1", 429, 37 }, { "0", 501, 53 } };
 constexpr BoxText vuPercentFigures[] = { { "0", 109, 256 },  { "20", 145, 228 }, { "40", 204, 184 },
-                                        { "60", 287, 150 }, { "80", 382, 136 }, { "100", 480, 149 } };
+                                         { "60", 287, 150 }, { "80", 382, 136 }, { "100", 480, 149 } };
 
 constexpr float vuStroke = 3.2f;
 constexpr float vuRedBandStroke = 20.0f;
@@ -71,25 +71,26 @@ constexpr Tick ppmMainTicks[] = {
     { 114, 230, 84, 206 }, // "-50"
     { 112, 244, 92, 230 }, // left end of the arc, percent "0"
     { 121, 220, 112, 212 },    { 142, 216, 106, 182 }, { 157, 204, 140, 186 }, { 166, 182, 142, 152 }, // "-30"
-    { 173, 194, 166, 186 },                                                                      // percent "3"
-    { 203, 170, 198, 162 },                                                                      // percent "5"
-    { 210, 154, 204, 144 },    { 268, 140, 248, 96 },                                              // "-20", percent "10"
-    { 332, 112, 329, 98 },     { 364, 120, 363, 110 },                                             // percent "20"
-    { 414, 106, 415, 72 },                                                                       // "-10"
-    { 411.5f, 120, 412, 109 },                                                                   // percent "30"
-    { 510, 124, 522, 86 },                                                                       // "-5"
-    { 526, 128, 532, 114 },    { 544, 134, 550, 120 }, { 562, 142, 569, 128 }, { 580, 152, 588, 138 }, { 612, 172, 622, 158 },
-    { 628, 183, 638, 170 },    { 643, 195, 654, 182 }, { 658, 209, 670, 196 }, { 672, 224, 701, 198 }, // "+5"
+    { 173, 194, 166, 186 },                                                                            // percent "3"
+    { 203, 170, 198, 162 },                                                                            // percent "5"
+    { 210, 154, 204, 144 },    { 268, 140, 248, 96 },  // "-20", percent "10"
+    { 332, 112, 329, 98 },     { 364, 120, 363, 110 }, // percent "20"
+    { 414, 106, 415, 72 },                             // "-10"
+    { 411.5f, 120, 412, 109 },                         // percent "30"
+    { 510, 124, 522, 86 },                             // "-5"
+    { 526, 128, 532, 114 },    { 544, 134, 550, 120 }, { 562, 142, 569, 128 }, { 580, 152, 588, 138 },
+    { 612, 172, 622, 158 },    { 628, 183, 638, 170 }, { 643, 195, 654, 182 }, { 658, 209, 670, 196 },
+    { 672, 224, 701, 198 }, // "+5"
     { 678, 244, 702, 228 }, // right end of the arc, percent "200"
 };
 
 constexpr BoxText ppmUnits[] = { { "dB", 372, 258 }, { "%", 374, 302 } };
 constexpr BoxText ppmAccentPercent[] = { { "50", 448, 137 }, { "100", 538, 174 } };
 constexpr BoxText ppmMainNumbers[] = { { "-50", 7, 164 }, { "-30", 75, 103 }, { "-20", 196, 45 }, { "-10", 378, 22 },
-                                      { "-5", 496, 38 }, { "0", 597, 89 },   { "+5", 679, 150 } };
+                                       { "-5", 496, 38 }, { "0", 597, 89 },   { "+5", 679, 150 } };
 constexpr BoxText ppmMainSmall[] = { { "0", 96, 234 },  { "1", 118, 213 },  { "2", 136, 200 },  { "3", 156, 186 },
-                                    { "5", 181, 168 }, { "10", 246, 140 }, { "20", 330, 121 }, { "30", 377, 121 },
-                                    { "-9", 402, 58 }, { "200", 616, 237 } };
+                                     { "5", 181, 168 }, { "10", 246, 140 }, { "20", 330, 121 }, { "30", 377, 121 },
+                                     { "-9", 402, 58 }, { "200", 616, 237 } };
 
 constexpr float ppmArcStroke = 3.2f, ppmTickStroke = 3.6f, ppmRedBandStroke = 14.0f;
 constexpr float ppmLargeHeight = 50.0f, ppmSmallHeight = 30.0f, ppmBoxH = 44.0f;
@@ -133,7 +134,9 @@ juce::Font standardScaleFont()
 }
 } // namespace
 
-MeterScales::MeterScales (int initialMeterType) : scaleFont (standardScaleFont()), meterType (initialMeterType)
+MeterScales::MeterScales (int initialMeterType)
+    : scaleFont (standardScaleFont()),
+      meterType (initialMeterType)
 {
     setSize (400, 214);
 }
@@ -148,21 +151,12 @@ void MeterScales::setRmsOffset (int index)
     rmsCompensation = index;
     switch (index)
     {
-    case 0:
-    case 1:
-        scaleReference = 2;
-        break;
-    case 2:
-        scaleReference = 10;
-        break;
-    case 3:
-        scaleReference = 12;
-        break;
-    case 4:
-        scaleReference = 18;
-        break;
-    default:
-        break;
+        case 0:
+        case 1: scaleReference = 2; break;
+        case 2: scaleReference = 10; break;
+        case 3: scaleReference = 12; break;
+        case 4: scaleReference = 18; break;
+        default: break;
     }
     repaint();
 }
@@ -174,26 +168,25 @@ void MeterScales::paint (juce::Graphics& g)
 
     switch (meterType)
     {
-    case 0:
-        if (!hideAccentLayer)
-            paintVuScaleA (g);
-        if (!hideMainLayer)
-            paintVuScaleB (g);
-        break;
-    case 1:
-        if (!hideAccentLayer)
-            paintPpmScaleA (g);
-        if (!hideMainLayer)
-            paintPpmScaleB (g);
-        break;
-    case 2:
-        if (!hideAccentLayer)
-            paintRmsScaleA (g);
-        if (!hideMainLayer)
-            paintRmsScaleB (g);
-        break;
-    default:
-        break;
+        case 0:
+            if (! hideAccentLayer)
+                paintVuScaleA (g);
+            if (! hideMainLayer)
+                paintVuScaleB (g);
+            break;
+        case 1:
+            if (! hideAccentLayer)
+                paintPpmScaleA (g);
+            if (! hideMainLayer)
+                paintPpmScaleB (g);
+            break;
+        case 2:
+            if (! hideAccentLayer)
+                paintRmsScaleA (g);
+            if (! hideMainLayer)
+                paintRmsScaleB (g);
+            break;
+        default: break;
     }
 }
 
@@ -308,7 +301,8 @@ void MeterScales::paintRmsLayer (juce::Graphics& g, bool accent)
     const auto red = (float) redThreshold;
     const auto ref = (float) scaleReference;
     const auto redStart = meterface::zoneAngle (red - ref);
-    const auto comfortStart = juce::jmax (meterface::sweepStart, meterface::zoneAngle (red - ref - (float) comfortZone));
+    const auto comfortStart =
+        juce::jmax (meterface::sweepStart, meterface::zoneAngle (red - ref - (float) comfortZone));
 
     g.setColour (accent ? accentColour : mainColour);
 
@@ -330,8 +324,8 @@ void MeterScales::paintRmsLayer (juce::Graphics& g, bool accent)
     {
         const auto u = t * rmsTickSweep + rmsTickStart;
         const auto c = std::cos (u), s = std::sin (u);
-        return std::pair{ at (rmsCentreX + rmsInnerRadius * c, rmsInnerCentreY + rmsInnerRadius * s, scale),
-                         at (rmsCentreX + rmsOuterRadius * c, rmsOuterCentreY + rmsOuterRadius * s, scale) };
+        return std::pair { at (rmsCentreX + rmsInnerRadius * c, rmsInnerCentreY + rmsInnerRadius * s, scale),
+                           at (rmsCentreX + rmsOuterRadius * c, rmsOuterCentreY + rmsOuterRadius * s, scale) };
     };
 
     // Major ticks: the accent begins at the first major at or above the red zone.

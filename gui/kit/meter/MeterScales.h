@@ -34,8 +34,8 @@ public:
     // The owner writes these directly and repaints.
     bool hideMainLayer = false;
     bool hideAccentLayer = false;
-    juce::Colour mainColour{ 0xff000000 };
-    juce::Colour accentColour{ 0xffff0000 };
+    juce::Colour mainColour { 0xff000000 };
+    juce::Colour accentColour { 0xffff0000 };
     juce::Font scaleFont;
     int meterType = 0; // 0 VU, 1 DIN PPM, 2 RMS; anything else paints nothing
     int redThreshold = 0;

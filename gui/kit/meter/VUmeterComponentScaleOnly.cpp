@@ -6,7 +6,7 @@ namespace
 {
 constexpr int referenceWidth = 534, referenceHeight = 286;
 constexpr int timerMs = 100;
-const juce::DropShadow initialShadow{ juce::Colours::transparentBlack, 2, { 2, 5 } };
+const juce::DropShadow initialShadow { juce::Colours::transparentBlack, 2, { 2, 5 } };
 constexpr float glowRadius = 5.0f, glowLift = -2.0f;
 } // namespace
 
@@ -73,7 +73,7 @@ void VUmeterComponentScaleOnly::timerCallback()
 
 void VUmeterComponentScaleOnly::setLayerShadows (bool glow, float intensity)
 {
-    if (!glow)
+    if (! glow)
         intensity = 0.0f;
     const auto alpha = intensity <= 0.0f   ? (juce::uint8) 0
                        : intensity >= 1.0f ? (juce::uint8) 255

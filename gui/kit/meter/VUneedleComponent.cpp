@@ -20,15 +20,12 @@ juce::Image needleImageOfKind (int kind)
 {
     switch (kind)
     {
-    case 1:
-        return juce::ImageCache::getFromMemory (BinaryData::needleShadow_png, BinaryData::needleShadow_pngSize);
-    case 2:
-        return juce::ImageCache::getFromMemory (BinaryData::needleShadowSpitz_png,
-                                                BinaryData::needleShadowSpitz_pngSize);
-    case 3:
-        return juce::ImageCache::getFromMemory (BinaryData::needleGlow_png, BinaryData::needleGlow_pngSize);
-    default:
-        return {};
+        case 1: return juce::ImageCache::getFromMemory (BinaryData::needleShadow_png, BinaryData::needleShadow_pngSize);
+        case 2:
+            return juce::ImageCache::getFromMemory (BinaryData::needleShadowSpitz_png,
+                                                    BinaryData::needleShadowSpitz_pngSize);
+        case 3: return juce::ImageCache::getFromMemory (BinaryData::needleGlow_png, BinaryData::needleGlow_pngSize);
+        default: return {};
     }
 }
 
@@ -49,7 +46,8 @@ juce::Path polygon (std::initializer_list<juce::Point<float>> corners, float uni
 }
 } // namespace
 
-VUneedleComponent::VUneedleComponent() : juce::Component ("VU Needle Component")
+VUneedleComponent::VUneedleComponent()
+    : juce::Component ("VU Needle Component")
 {
     setBufferedToImage (true);
 }
@@ -93,8 +91,9 @@ juce::Rectangle<int> VUneedleComponent::drawnBounds (float drawnPosition) const
     const auto h = getHeight();
     auto area = needlePath.getBoundsTransformed (needleTransform (drawnPosition));
     if (needleImage.isValid())
-        area = area.getUnion (juce::Rectangle<float> ((float) (int) ((float) h * imageLeft), 0.0f, (float) (h / 10), (float) h)
-                                  .transformedBy (needleTransform (drawnPosition)));
+        area = area.getUnion (
+            juce::Rectangle<float> ((float) (int) ((float) h * imageLeft), 0.0f, (float) (h / 10), (float) h)
+                .transformedBy (needleTransform (drawnPosition)));
     // Anti-aliased edges reach into the next pixel.
     return area.getSmallestIntegerContainer().expanded (2);
 }
@@ -132,85 +131,84 @@ void VUneedleComponent::buildNeedlePath()
 
     switch (needleStyle)
     {
-    case 0:
-    case 2:
-    {
-        const auto c = w * widthFactor / 2.0f;
-        if (needleStyle == 0)
-            shape.addRectangle (0.0f, 0.0f, c, h);
-        else
-            shape.addRoundedRectangle (0.0f, 0.0f, c, h, c / 2.0f);
-        place = shifted (-c / 2.0f);
-        break;
-    }
-    case 1:
-        shape.startNewSubPath (0.02f * h, 0.02f * h);
-        shape.cubicTo (0.02f * h, 0.0f, 0.04f * h, 0.0f, 0.04f * h, 0.02f * h);
-        shape.lineTo (0.05f * h, h);
-        shape.lineTo (0.01f, h);
-        shape.closeSubPath();
-        place = flippedAndShifted (-0.015f * w);
-        break;
-    case 3:
-        shape.startNewSubPath (20 * u, 20 * u);
-        shape.cubicTo (20 * u, -5 * u, 40 * u, -5 * u, 40 * u, 20 * u);
-        shape.lineTo (40 * u, 60 * u);
-        shape.quadraticTo (78 * u, 90 * u, 41 * u, 115 * u);
-        shape.lineTo (50 * u, 1000 * u);
-        shape.lineTo (10 * u, 1000 * u);
-        shape.lineTo (19 * u, 115 * u);
-        shape.quadraticTo (-17 * u, 90 * u, 20 * u, 60 * u);
-        shape.closeSubPath();
-        place = flippedAndShifted (-0.02f * w);
-        break;
-    case 4:
-    {
-        const auto b = 1.3f * h;
-        shape.startNewSubPath (0.015f * b, b);
-        shape.lineTo (0.045f * b, b);
-        shape.lineTo (0.045f * b, 0.1f * b);
-        shape.quadraticTo (0.07f * b, 0.095f * b, 0.055f * b, 0.065f * b);
-        shape.quadraticTo (0.035f * b, 0.029f * b, 0.03f * b, 0.0f);
-        shape.quadraticTo (0.025f * b, 0.029f * b, 0.005f * b, 0.065f * b);
-        shape.quadraticTo (-0.01f * b, 0.095f * b, 0.02f * b, 0.1f * b);
-        shape.closeSubPath();
-        place = flippedAndShifted (-0.02f * w);
-        break;
-    }
-    case 5:
-        shape = polygon ({ { 30, 0 },
-                          { 60, 100 },
-                          { 40, 110 },
-                          { 40, 520 },
-                          { 55, 550 },
-                          { 60, 1000 },
-                          { 0, 1000 },
-                          { 5, 550 },
-                          { 20, 520 },
-                          { 20, 110 },
-                          { 0, 100 } },
-                         u)
-                    .createPathWithRoundedCorners (0.0125f * h);
-        place = flippedAndShifted (-0.02f * w);
-        break;
-    case 6:
-    {
-        auto outline = polygon ({ { 30, 0 }, { 50, 80 }, { 45, 1000 }, { 15, 1000 }, { 10, 80 } }, u);
-        outline.addPath (polygon ({ { 30, 20 }, { 45, 80 }, { 40, 1000 }, { 30, 1000 }, { 15, 80 } }, u));
-        shape = outline.createPathWithRoundedCorners (0.0125f * h);
-        place = flippedAndShifted (-0.02f * w);
-        break;
-    }
-    case 7:
-    {
-        auto outline = polygon ({ { 30, 0 }, { 45, 100 }, { 45, 1000 }, { 15, 1000 }, { 15, 100 } }, u);
-        outline.addPath (polygon ({ { 25, 100 }, { 35, 100 }, { 35, 1000 }, { 25, 1000 } }, u));
-        shape = outline.createPathWithRoundedCorners (0.0125f * h);
-        place = flippedAndShifted (-0.02f * w);
-        break;
-    }
-    default:
-        return; // no outline: only the image, if any, is drawn
+        case 0:
+        case 2:
+        {
+            const auto c = w * widthFactor / 2.0f;
+            if (needleStyle == 0)
+                shape.addRectangle (0.0f, 0.0f, c, h);
+            else
+                shape.addRoundedRectangle (0.0f, 0.0f, c, h, c / 2.0f);
+            place = shifted (-c / 2.0f);
+            break;
+        }
+        case 1:
+            shape.startNewSubPath (0.02f * h, 0.02f * h);
+            shape.cubicTo (0.02f * h, 0.0f, 0.04f * h, 0.0f, 0.04f * h, 0.02f * h);
+            shape.lineTo (0.05f * h, h);
+            shape.lineTo (0.01f, h);
+            shape.closeSubPath();
+            place = flippedAndShifted (-0.015f * w);
+            break;
+        case 3:
+            shape.startNewSubPath (20 * u, 20 * u);
+            shape.cubicTo (20 * u, -5 * u, 40 * u, -5 * u, 40 * u, 20 * u);
+            shape.lineTo (40 * u, 60 * u);
+            shape.quadraticTo (78 * u, 90 * u, 41 * u, 115 * u);
+            shape.lineTo (50 * u, 1000 * u);
+            shape.lineTo (10 * u, 1000 * u);
+            shape.lineTo (19 * u, 115 * u);
+            shape.quadraticTo (-17 * u, 90 * u, 20 * u, 60 * u);
+            shape.closeSubPath();
+            place = flippedAndShifted (-0.02f * w);
+            break;
+        case 4:
+        {
+            const auto b = 1.3f * h;
+            shape.startNewSubPath (0.015f * b, b);
+            shape.lineTo (0.045f * b, b);
+            shape.lineTo (0.045f * b, 0.1f * b);
+            shape.quadraticTo (0.07f * b, 0.095f * b, 0.055f * b, 0.065f * b);
+            shape.quadraticTo (0.035f * b, 0.029f * b, 0.03f * b, 0.0f);
+            shape.quadraticTo (0.025f * b, 0.029f * b, 0.005f * b, 0.065f * b);
+            shape.quadraticTo (-0.01f * b, 0.095f * b, 0.02f * b, 0.1f * b);
+            shape.closeSubPath();
+            place = flippedAndShifted (-0.02f * w);
+            break;
+        }
+        case 5:
+            shape = polygon ({ { 30, 0 },
+                               { 60, 100 },
+                               { 40, 110 },
+                               { 40, 520 },
+                               { 55, 550 },
+                               { 60, 1000 },
+                               { 0, 1000 },
+                               { 5, 550 },
+                               { 20, 520 },
+                               { 20, 110 },
+                               { 0, 100 } },
+                             u)
+                        .createPathWithRoundedCorners (0.0125f * h);
+            place = flippedAndShifted (-0.02f * w);
+            break;
+        case 6:
+        {
+            auto outline = polygon ({ { 30, 0 }, { 50, 80 }, { 45, 1000 }, { 15, 1000 }, { 10, 80 } }, u);
+            outline.addPath (polygon ({ { 30, 20 }, { 45, 80 }, { 40, 1000 }, { 30, 1000 }, { 15, 80 } }, u));
+            shape = outline.createPathWithRoundedCorners (0.0125f * h);
+            place = flippedAndShifted (-0.02f * w);
+            break;
+        }
+        case 7:
+        {
+            auto outline = polygon ({ { 30, 0 }, { 45, 100 }, { 45, 1000 }, { 15, 1000 }, { 15, 100 } }, u);
+            outline.addPath (polygon ({ { 25, 100 }, { 35, 100 }, { 35, 1000 }, { 25, 1000 } }, u));
+            shape = outline.createPathWithRoundedCorners (0.0125f * h);
+            place = flippedAndShifted (-0.02f * w);
+            break;
+        }
+        default: return; // no outline: only the image, if any, is drawn
     }
 
     shape.applyTransform (place);

@@ -28,7 +28,7 @@ public:
     void paint (juce::Graphics&) override;
 
     float position = 0.0f;
-    juce::Colour needleColour{ 0xff000000 }; // the owner writes it and repaints
+    juce::Colour needleColour { 0xff000000 }; // the owner writes it and repaints
     juce::Image needleImage;
     juce::Path needlePath;
     int needleStyle = 0;

@@ -17,7 +17,9 @@ const char* const makerName = "Orvandell";
 const char* const settingsTooltip = "click to enter the advanced meter settings";
 } // namespace
 
-VuComponent::VuComponent (Processor& p, int index) : processor (p), meterIndex (index)
+VuComponent::VuComponent (Processor& p, int index)
+    : processor (p),
+      meterIndex (index)
 {
     setBufferedToImage (true);
     setLookAndFeel (&lookAndFeelVU);

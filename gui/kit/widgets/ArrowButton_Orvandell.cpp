@@ -1,7 +1,8 @@
 #include "gui/kit/widgets/ArrowButton_Orvandell.h"
 
 ArrowButton_Orvandell::ArrowButton_Orvandell (float newDirection, const juce::String& buttonName)
-    : juce::Button (buttonName), direction (newDirection)
+    : juce::Button (buttonName),
+      direction (newDirection)
 {
     setBufferedToImage (true);
     setClickingTogglesState (true);
@@ -11,12 +12,12 @@ ArrowButton_Orvandell::ArrowButton_Orvandell (float newDirection, const juce::St
 
 void ArrowButton_Orvandell::paintButton (juce::Graphics& g, bool, bool)
 {
-    const auto w = (float)getWidth (), h = (float)getHeight ();
+    const auto w = (float) getWidth(), h = (float) getHeight();
     juce::Path arrow;
     arrow.addTriangle (0.0f, 0.0f, 0.0f, h, w, h / 2.0f);
 
     auto turns = direction;
-    if (getToggleState () && flipWhenOn)
+    if (getToggleState() && flipWhenOn)
         turns += turns <= 0.5f ? 0.5f : -0.5f;
 
     const auto cx = w / 2.0f, cy = h / 2.0f;

@@ -8,7 +8,7 @@ class ArrowButton_Param : public BoundToggle<ArrowButton_Orvandell, SettingSwitc
 {
 public:
     ArrowButton_Param (float turns, cParam* param, bool silent)
-        : BoundToggle (SettingSwitchSource{param, silent}, turns, param->getName (256))
+        : BoundToggle (SettingSwitchSource { param, silent }, turns, param->getName (256))
     {
     }
 

@@ -9,7 +9,7 @@
 class ChickenheadDome : public juce::Component
 {
 public:
-    ChickenheadDome ();
+    ChickenheadDome();
 
     void paint (juce::Graphics&) override;
 

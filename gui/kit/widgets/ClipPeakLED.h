@@ -15,10 +15,10 @@ public:
 
     ClipPeakLED (const RelaxedAtomic<double>* levelSource, const cParam* peakLevelParam, const cParam* clipLevelParam,
                  const RelaxedAtomic<bool>* clipSource);
-    ~ClipPeakLED () override;
+    ~ClipPeakLED() override;
 
-    void resized () override;
-    void timerCallback () override;
+    void resized() override;
+    void timerCallback() override;
 
     // The glow's opacity for a level in dB between the two thresholds (dB), 0 to 1. Equal
     // thresholds switch it fully on above the common level; reversed ones run the ramp backwards.

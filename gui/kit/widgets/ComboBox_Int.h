@@ -15,10 +15,10 @@ public:
     // no pull made is written, and so is an empty selection while the integer has no item.
     void valueChanged (juce::Value&) override;
 
-    void timerCallback () override { writePendingChangeOrPull (); }
+    void timerCallback() override { writePendingChangeOrPull(); }
 
 private:
-    int shownValue () override { return getSelectedItemIndex (); }
+    int shownValue() override { return getSelectedItemIndex(); }
     void showValue (const int& index) override { setSelectedId (getItemId (index), juce::dontSendNotification); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBox_Int)

@@ -1,6 +1,7 @@
 #include "gui/kit/widgets/ComboBox_Orvandell.h"
 
-ComboBox_Orvandell::ComboBox_Orvandell (const juce::String& newName) : juce::ComboBox (newName)
+ComboBox_Orvandell::ComboBox_Orvandell (const juce::String& newName)
+    : juce::ComboBox (newName)
 {
     setBufferedToImage (true);
     setEditableText (false);
@@ -12,22 +13,22 @@ ComboBox_Orvandell::ComboBox_Orvandell (const juce::String& newName) : juce::Com
 
 void ComboBox_Orvandell::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isLeftButtonDown ())
-        showPopup ();
-    else if (e.mods.isRightButtonDown ())
-        stepSelection (e.mods.isAltDown () ? -1 : 1);
+    if (e.mods.isLeftButtonDown())
+        showPopup();
+    else if (e.mods.isRightButtonDown())
+        stepSelection (e.mods.isAltDown() ? -1 : 1);
 }
 
 void ComboBox_Orvandell::stepSelection (int direction)
 {
-    const auto count = getNumItems ();
+    const auto count = getNumItems();
     if (count == 0)
     {
         setSelectedId (0, juce::sendNotificationAsync);
         return;
     }
 
-    const auto index = getSelectedItemIndex ();
+    const auto index = getSelectedItemIndex();
     int next = 0;
     if (direction > 0)
         next = (index < 0 || index >= count - 1) ? 0 : index + 1;

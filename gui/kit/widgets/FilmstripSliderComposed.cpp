@@ -11,7 +11,8 @@ constexpr float discStart = -2.14f, discRange = 4.28f;
 constexpr float gaugeStart = -2.4f, gaugeRange = 4.8f;
 } // namespace
 
-FilmstripSliderComposed::FilmstripSliderComposed (const juce::String& newName) : juce::Slider (newName)
+FilmstripSliderComposed::FilmstripSliderComposed (const juce::String& newName)
+    : juce::Slider (newName)
 {
     setBufferedToImage (true);
     setWantsKeyboardFocus (false);
@@ -27,22 +28,22 @@ void FilmstripSliderComposed::setImages (const juce::Image& newFilmstrip, const 
     filmstrip = newFilmstrip;
     staticOverlay = newStaticOverlay;
     frameOverlay = newFrameOverlay;
-    numFrames = filmstrip.isValid () ? framesPerStrip : 0;
-    frameWidth = filmstrip.isValid () ? filmstrip.getWidth () : 0;
-    frameHeight = filmstrip.isValid () ? filmstrip.getHeight () / framesPerStrip : 0;
-    repaint ();
+    numFrames = filmstrip.isValid() ? framesPerStrip : 0;
+    frameWidth = filmstrip.isValid() ? filmstrip.getWidth() : 0;
+    frameHeight = filmstrip.isValid() ? filmstrip.getHeight() / framesPerStrip : 0;
+    repaint();
 }
 
-int FilmstripSliderComposed::currentFrame ()
+int FilmstripSliderComposed::currentFrame()
 {
-    const auto p = valueToProportionOfLength (getValue ());
-    return juce::roundToInt (p * (double)(numFrames - 1));
+    const auto p = valueToProportionOfLength (getValue());
+    return juce::roundToInt (p * (double) (numFrames - 1));
 }
 
 void FilmstripSliderComposed::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     auto scaled = wheel;
-    if (e.mods.isShiftDown ())
+    if (e.mods.isShiftDown())
     {
         scaled.deltaX *= fineWheelFactor;
         scaled.deltaY *= fineWheelFactor;
@@ -52,56 +53,49 @@ void FilmstripSliderComposed::mouseWheelMove (const juce::MouseEvent& e, const j
 
 void FilmstripSliderComposed::paint (juce::Graphics& g)
 {
-    if (filmstrip.isValid () && numFrames > 1)
+    if (filmstrip.isValid() && numFrames > 1)
     {
-        if (!isEnabled ())
+        if (! isEnabled())
             g.setOpacity (disabledFilmstripOpacity);
 
-        const auto w = getWidth (), h = getHeight ();
-        const auto sourceY = currentFrame () * frameHeight;
+        const auto w = getWidth(), h = getHeight();
+        const auto sourceY = currentFrame() * frameHeight;
         g.drawImage (filmstrip, 0, 0, w, h, 0, sourceY, frameWidth, frameHeight);
-        if (staticOverlay.isValid ())
+        if (staticOverlay.isValid())
             g.drawImage (staticOverlay, 0, 0, w, h, 0, 0, frameWidth, frameHeight);
-        if (frameOverlay.isValid ())
+        if (frameOverlay.isValid())
             g.drawImage (frameOverlay, 0, 0, w, h, 0, sourceY, frameWidth, frameHeight);
         return;
     }
 
-    const auto p = (float)valueToProportionOfLength (getValue ());
+    const auto p = (float) valueToProportionOfLength (getValue());
     switch (vectorStyle)
     {
-    case vectorDisc:
-        paintDisc (g, p);
-        break;
-    case vectorRingGauge:
-        paintRingGauge (g, p);
-        break;
-    case vectorChickenhead:
-        paintChickenhead (g, p);
-        break;
-    default:
-        break;
+        case vectorDisc: paintDisc (g, p); break;
+        case vectorRingGauge: paintRingGauge (g, p); break;
+        case vectorChickenhead: paintChickenhead (g, p); break;
+        default: break;
     }
 }
 
 void FilmstripSliderComposed::paintDisc (juce::Graphics& g, float p)
 {
     // The look-and-feel's colours: a skin change recolours every disc knob at once.
-    auto& lf = getLookAndFeel ();
+    auto& lf = getLookAndFeel();
     auto outline = lf.findColour (juce::Slider::rotarySliderOutlineColourId);
     auto fill = lf.findColour (juce::Slider::rotarySliderFillColourId);
     auto track = lf.findColour (juce::Slider::trackColourId);
-    const auto enabled = isEnabled ();
-    if (!enabled)
+    const auto enabled = isEnabled();
+    if (! enabled)
     {
         outline = outline.darker (0.4f);
         fill = fill.darker (0.4f);
         track = track.darker (0.4f);
     }
 
-    const auto W = (float)getWidth (), H = (float)getHeight ();
+    const auto W = (float) getWidth(), H = (float) getHeight();
     const auto angle = p * discRange + discStart;
-    const auto S = (float)(juce::jmin (getHeight () / 2, getWidth () / 2) - 2);
+    const auto S = (float) (juce::jmin (getHeight() / 2, getWidth() / 2) - 2);
     const auto turn = juce::AffineTransform::rotation (angle).translated (W / 2.0f, H / 2.0f);
 
     g.setColour (outline);
@@ -119,7 +113,7 @@ void FilmstripSliderComposed::paintDisc (juce::Graphics& g, float p)
 
     juce::Path pointer;
     if (pointerKind == 0)
-        pointer.addLineSegment ({0.0f, 0.0f, 0.0f, -0.84f * S}, 0.06f * 1.68f * S);
+        pointer.addLineSegment ({ 0.0f, 0.0f, 0.0f, -0.84f * S }, 0.06f * 1.68f * S);
     else
         pointer.addEllipse (-0.05f * W, -0.31f * H, 0.1f * W, 0.1f * W);
     g.setColour (track);
@@ -128,13 +122,13 @@ void FilmstripSliderComposed::paintDisc (juce::Graphics& g, float p)
 
 void FilmstripSliderComposed::paintRingGauge (juce::Graphics& g, float p)
 {
-    const auto enabled = isEnabled ();
+    const auto enabled = isEnabled();
     auto dim = [enabled] (juce::Colour c) { return enabled ? c : c.withAlpha (halfAlpha); };
     const auto fill = dim (findColour (juce::Slider::rotarySliderFillColourId));
     const auto outline = dim (findColour (juce::Slider::rotarySliderOutlineColourId));
 
-    const auto W = (float)getWidth (), H = (float)getHeight ();
-    const auto r = (float)(juce::jmin (getHeight () / 2, getWidth () / 2) - 2) * 0.85f;
+    const auto W = (float) getWidth(), H = (float) getHeight();
+    const auto r = (float) (juce::jmin (getHeight() / 2, getWidth() / 2) - 2) * 0.85f;
     const juce::Point<float> c (W / 2.0f, 0.55f * H);
     const auto angle = p * gaugeRange + gaugeStart;
     const auto disc = juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (c);
@@ -150,22 +144,22 @@ void FilmstripSliderComposed::paintRingGauge (juce::Graphics& g, float p)
     g.drawEllipse (hub, 0.02f * H);
     juce::Path frame;
     frame.addPieSegment (disc, gaugeStart, -gaugeStart, 0.4f);
-    frame.closeSubPath ();
+    frame.closeSubPath();
     g.strokePath (frame, juce::PathStrokeType (0.02f * H));
 }
 
 void FilmstripSliderComposed::paintChickenhead (juce::Graphics& g, float p)
 {
-    const auto W = (float)getWidth (), H = (float)getHeight ();
+    const auto W = (float) getWidth(), H = (float) getHeight();
     const auto V = 0.009f * W;
     const auto e = W / 2.0f, f = H / 2.0f;
     const auto x0 = e - 50.0f * V;
     const auto angle = p * discRange + discStart;
-    const auto enabled = isEnabled ();
+    const auto enabled = isEnabled();
 
     auto m = findColour (juce::Slider::rotarySliderOutlineColourId);
     const auto dk1 = m.darker (1.0f), lt1 = m.brighter (1.0f);
-    if (!enabled)
+    if (! enabled)
         m = m.withAlpha (halfAlpha);
     const auto lt004 = m.brighter (0.04f), lt08 = m.brighter (0.8f), lt05 = m.brighter (0.5f), dk04 = m.darker (0.4f);
 
@@ -175,7 +169,7 @@ void FilmstripSliderComposed::paintChickenhead (juce::Graphics& g, float p)
     body.quadraticTo (e, f + 50 * V, e - 15 * V, f + 45 * V);
     body.quadraticTo (e - 15 * V, f - 25 * V, e - 2 * V, f - 46 * V);
     body.quadraticTo (e, f - 50 * V, e + 2 * V, f - 46 * V);
-    body.closeSubPath ();
+    body.closeSubPath();
 
     const auto turn = juce::AffineTransform::rotation (angle, e, f);
     auto inlay = body;
@@ -183,23 +177,23 @@ void FilmstripSliderComposed::paintChickenhead (juce::Graphics& g, float p)
     inlay.applyTransform (turn);
     body.applyTransform (turn);
 
-    juce::DropShadow (juce::Colours::black, getWidth () / 10, {0, getWidth () / 10}).drawForPath (g, body);
+    juce::DropShadow (juce::Colours::black, getWidth() / 10, { 0, getWidth() / 10 }).drawForPath (g, body);
 
     g.setGradientFill (juce::ColourGradient (lt08, x0, f - 30 * V, lt004, x0, f - 5 * V, false));
     g.fillPath (body);
     g.setGradientFill (
-        juce::ColourGradient (dk1.withAlpha ((juce::uint8)0), x0, f + 5 * V, dk1, x0, f + 15 * V, false));
+        juce::ColourGradient (dk1.withAlpha ((juce::uint8) 0), x0, f + 5 * V, dk1, x0, f + 15 * V, false));
     g.fillPath (body);
     g.setGradientFill (juce::ColourGradient (lt05, x0, x0, dk1, x0, f, false));
     g.strokePath (body, juce::PathStrokeType (1.2f * V, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    g.setGradientFill (juce::ColourGradient (lt1.withAlpha ((juce::uint8)102), x0, f + 45 * V,
-                                             m.withAlpha ((juce::uint8)0), x0, f + 35 * V, false));
+    g.setGradientFill (juce::ColourGradient (lt1.withAlpha ((juce::uint8) 102), x0, f + 45 * V,
+                                             m.withAlpha ((juce::uint8) 0), x0, f + 35 * V, false));
     g.fillPath (body);
 
-    overlay.fill (g, inlay, getWidth (), getHeight (), 0.0f, (float)(int)(H * 0.09f), 0.5f);
+    overlay.fill (g, inlay, getWidth(), getHeight(), 0.0f, (float) (int) (H * 0.09f), 0.5f);
 
-    auto barColour = getLookAndFeel ().findColour (juce::Slider::rotarySliderFillColourId);
-    if (!enabled)
+    auto barColour = getLookAndFeel().findColour (juce::Slider::rotarySliderFillColourId);
+    if (! enabled)
         barColour = barColour.withAlpha (halfAlpha);
     juce::Path bar;
     bar.addRoundedRectangle (e - V, f - 47 * V, 2 * V, 40 * V, 0.2f * V);

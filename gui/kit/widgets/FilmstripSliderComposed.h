@@ -25,7 +25,7 @@ public:
     void setImages (const juce::Image& filmstrip, const juce::Image& staticOverlay, const juce::Image& frameOverlay);
 
     // The filmstrip frame shown for the current value.
-    int currentFrame ();
+    int currentFrame();
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;

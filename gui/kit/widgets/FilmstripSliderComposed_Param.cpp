@@ -2,18 +2,21 @@
 
 FilmstripSliderComposed_Param::FilmstripSliderComposed_Param (juce::AudioParameterFloat* parameter,
                                                               const float* resetValue)
-    : FilmstripSliderComposed (parameter->getName (256)), WidgetBinding<HostFloatSource> (HostFloatSource{parameter}),
-      param (parameter), defaultValue (resetValue)
+    : FilmstripSliderComposed (parameter->getName (256)),
+      WidgetBinding<HostFloatSource> (HostFloatSource { parameter }),
+      param (parameter),
+      defaultValue (resetValue)
 {
     const auto& range = param->range;
-    setNormalisableRange ({(double)range.start, (double)range.end, (double)range.interval, (double)range.skew, false});
-    pull ();
-    startPolling ();
+    setNormalisableRange (
+        { (double) range.start, (double) range.end, (double) range.interval, (double) range.skew, false });
+    pull();
+    startPolling();
 }
 
 void FilmstripSliderComposed_Param::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isAltDown () || e.getNumberOfClicks () >= 2)
+    if (e.mods.isAltDown() || e.getNumberOfClicks() >= 2)
     {
         setValue (*defaultValue, juce::sendNotificationAsync);
         return;
@@ -28,25 +31,25 @@ void FilmstripSliderComposed_Param::mouseUp (const juce::MouseEvent& e)
     mouseDragging = false;
 }
 
-void FilmstripSliderComposed_Param::startedDragging ()
+void FilmstripSliderComposed_Param::startedDragging()
 {
-    if (mouseDragging && !gestureOpen)
+    if (mouseDragging && ! gestureOpen)
     {
         gestureOpen = true;
-        param->beginChangeGesture ();
+        param->beginChangeGesture();
     }
 }
 
-void FilmstripSliderComposed_Param::stoppedDragging ()
+void FilmstripSliderComposed_Param::stoppedDragging()
 {
     if (gestureOpen)
     {
         gestureOpen = false;
-        param->endChangeGesture ();
+        param->endChangeGesture();
     }
 }
 
-void FilmstripSliderComposed_Param::valueChanged ()
+void FilmstripSliderComposed_Param::valueChanged()
 {
-    push ((float)getValue ());
+    push ((float) getValue());
 }

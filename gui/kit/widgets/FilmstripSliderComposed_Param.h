@@ -18,15 +18,15 @@ public:
     const float* const defaultValue;
 
 protected:
-    void startedDragging () override;
-    void stoppedDragging () override;
-    void valueChanged () override;
+    void startedDragging() override;
+    void stoppedDragging() override;
+    void valueChanged() override;
 
 private:
     // JUCE also reports wheel steps as drags; only a mouse drag is a change gesture.
     bool mouseDragging = false, gestureOpen = false;
 
-    float shownValue () override { return (float)getValue (); }
+    float shownValue() override { return (float) getValue(); }
     void showValue (const float& v) override { setValue (v, juce::dontSendNotification); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripSliderComposed_Param)

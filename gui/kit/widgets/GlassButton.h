@@ -19,7 +19,7 @@ public:
     // The skin index 0-7: picks the artwork row and, for 0-7, the shape (4 embossed, 5-7 flat,
     // else image). Fetches the images again for the current imageForm.
     void setType (int type);
-    int getType () const noexcept { return glassType; }
+    int getType() const noexcept { return glassType; }
 
     void setTexts (const juce::String& mainText, const juce::String& subText);
 

@@ -9,7 +9,7 @@ class GlassButton_Param : public BoundToggle<GlassButton, HostSwitchSource>
 {
 public:
     explicit GlassButton_Param (juce::AudioParameterBool* param)
-        : BoundToggle (HostSwitchSource{param}, param->getName (256))
+        : BoundToggle (HostSwitchSource { param }, param->getName (256))
     {
     }
 

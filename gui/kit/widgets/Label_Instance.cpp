@@ -2,26 +2,26 @@
 
 void Label_Instance::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds ();
-    const auto enabled = isEnabled ();
+    const auto bounds = getLocalBounds();
+    const auto enabled = isEnabled();
     const auto background = findColour (juce::Label::backgroundColourId);
-    if (!background.isTransparent ())
+    if (! background.isTransparent())
     {
-        g.setColour (enabled ? background : background.withAlpha ((juce::uint8)128));
+        g.setColour (enabled ? background : background.withAlpha ((juce::uint8) 128));
         g.fillRect (bounds);
     }
 
-    if (!isBeingEdited ())
+    if (! isBeingEdited())
     {
         const auto alpha = enabled ? 1.0f : 0.5f;
-        auto textFont = getFont ();
-        textFont.setHeight (0.8f * (float)getHeight ());
+        auto textFont = getFont();
+        textFont.setHeight (0.8f * (float) getHeight());
         g.setColour (findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (textFont);
-        const auto area = getBorderSize ().subtractedFrom (bounds).translated (-1, -1);
-        g.drawFittedText (getText (), area, getJustificationType (),
-                          juce::jmax (1, (int)((float)area.getHeight () / textFont.getHeight ())),
-                          getMinimumHorizontalScale ());
+        const auto area = getBorderSize().subtractedFrom (bounds).translated (-1, -1);
+        g.drawFittedText (getText(), area, getJustificationType(),
+                          juce::jmax (1, (int) ((float) area.getHeight() / textFont.getHeight())),
+                          getMinimumHorizontalScale());
         g.setColour (findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
     }
     else if (enabled)

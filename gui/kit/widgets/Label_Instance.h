@@ -6,7 +6,10 @@
 class Label_Instance : public Label_String
 {
 public:
-    explicit Label_Instance (juce::String* target) : Label_String (target) {}
+    explicit Label_Instance (juce::String* target)
+        : Label_String (target)
+    {
+    }
 
     void paint (juce::Graphics&) override;
 

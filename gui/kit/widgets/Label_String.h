@@ -14,18 +14,18 @@ public:
 protected:
     // The user's edit is stored at once, so that a tick between the edit and the text-change
     // notification cannot put the old string back.
-    void textWasEdited () override { storeText (); }
+    void textWasEdited() override { storeText(); }
 
 private:
     // One message-loop turn after any text change, a pull's too: the echo of a pull writes only
     // when it has commas to replace, so it cannot put an old string over a newer one.
     void valueChanged (juce::Value&) override
     {
-        if (changedSinceSync () || getText ().containsChar (','))
-            storeText ();
+        if (changedSinceSync() || getText().containsChar (','))
+            storeText();
     }
-    void storeText ();
-    juce::String shownValue () override { return getText (); }
+    void storeText();
+    juce::String shownValue() override { return getText(); }
     void showValue (const juce::String& text) override { setText (text, juce::dontSendNotification); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Label_String)

@@ -14,7 +14,9 @@ constexpr int meterTypeRms = 2;
 
 MeterReadoutLabelComponent::MeterReadoutLabelComponent (const RelaxedAtomic<double>* value,
                                                         const RelaxedAtomic<int32_t>* meterType, bool isPeak)
-    : valueSource (value), meterTypeSource (meterType), isPeakReadout (isPeak)
+    : valueSource (value),
+      meterTypeSource (meterType),
+      isPeakReadout (isPeak)
 {
     setBufferedToImage (true);
     addAndMakeVisible (label);
@@ -22,24 +24,24 @@ MeterReadoutLabelComponent::MeterReadoutLabelComponent (const RelaxedAtomic<doub
     startTimer (pollIntervalMs);
 }
 
-MeterReadoutLabelComponent::~MeterReadoutLabelComponent ()
+MeterReadoutLabelComponent::~MeterReadoutLabelComponent()
 {
-    stopTimer ();
+    stopTimer();
 }
 
-void MeterReadoutLabelComponent::resized ()
+void MeterReadoutLabelComponent::resized()
 {
-    label.setBounds (getLocalBounds ());
+    label.setBounds (getLocalBounds());
 }
 
-void MeterReadoutLabelComponent::timerCallback ()
+void MeterReadoutLabelComponent::timerCallback()
 {
-    const auto v = valueSource->load ();
+    const auto v = valueSource->load();
     if (v == lastValue && alertThreshold == lastThreshold)
         return;
 
-    const auto type = meterTypeSource->load ();
-    const auto offset = (!isPeakReadout && type != meterTypeRms) ? sinePeakOffsetDb : 0.0;
+    const auto type = meterTypeSource->load();
+    const auto offset = (! isPeakReadout && type != meterTypeRms) ? sinePeakOffsetDb : 0.0;
     auto db = v > 0.0 ? juce::jmax (20.0 * std::log10 (v), floorDb) : floorDb;
     db += offset;
     const auto threshold = type == meterTypeRms ? alertThreshold : 0.0;
@@ -50,6 +52,6 @@ void MeterReadoutLabelComponent::timerCallback ()
     if (label.findColour (juce::Label::textColourId) != colour)
         label.setColour (juce::Label::textColourId, colour);
 
-    lastValue = valueSource->load ();
+    lastValue = valueSource->load();
     lastThreshold = alertThreshold;
 }

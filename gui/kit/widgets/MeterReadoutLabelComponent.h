@@ -18,20 +18,20 @@ public:
 
     MeterReadoutLabelComponent (const RelaxedAtomic<double>* valueSource, const RelaxedAtomic<int32_t>* meterTypeSource,
                                 bool isPeakReadout);
-    ~MeterReadoutLabelComponent () override;
+    ~MeterReadoutLabelComponent() override;
 
-    void resized () override;
-    void timerCallback () override;
+    void resized() override;
+    void timerCallback() override;
 
     const RelaxedAtomic<double>* valueSource;
     const RelaxedAtomic<int32_t>* meterTypeSource;
-    Label_Orvandell label{"-inf", {}};
+    Label_Orvandell label { "-inf", {} };
     bool isPeakReadout;
     double lastValue = 0.0;
     double alertThreshold = 0.0; // dB; the RMS meter's red threshold, written by the owner
     double lastThreshold = 0.0;
-    juce::Colour normalColour{0xff000000};
-    juce::Colour alertColour{0xffff0000};
+    juce::Colour normalColour { 0xff000000 };
+    juce::Colour alertColour { 0xffff0000 };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterReadoutLabelComponent)

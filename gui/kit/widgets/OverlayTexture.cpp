@@ -4,13 +4,13 @@
 
 const juce::Image& OverlayTexture::at (int w, int h)
 {
-    const auto& overlay = getCommonOverlayImage ();
-    if (!overlay.isValid () || w <= 0 || h <= 0)
+    const auto& overlay = getCommonOverlayImage();
+    if (! overlay.isValid() || w <= 0 || h <= 0)
     {
         scaled = {};
         return scaled;
     }
-    if (scaled.getWidth () != w || scaled.getHeight () != h)
+    if (scaled.getWidth() != w || scaled.getHeight() != h)
         scaled = overlay.rescaled (w, h);
     return scaled;
 }
@@ -19,7 +19,7 @@ void OverlayTexture::fill (juce::Graphics& g, const juce::Path& path, int w, int
                            float opacity)
 {
     const auto& image = at (w, h);
-    if (!image.isValid ())
+    if (! image.isValid())
         return;
 
     juce::Graphics::ScopedSaveState state (g);

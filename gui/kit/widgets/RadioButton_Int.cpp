@@ -7,7 +7,8 @@ constexpr float radioFontFactor = 0.35f;
 
 RadioButton_Int::RadioButton_Int (IndexSource target, int count, const juce::String& title,
                                   const juce::StringArray& texts)
-    : WidgetBinding<IndexSource> (target), titleLabel (title, {})
+    : WidgetBinding<IndexSource> (target),
+      titleLabel (title, {})
 {
     jassert (count >= 1);
     setBufferedToImage (true);
@@ -17,7 +18,7 @@ RadioButton_Int::RadioButton_Int (IndexSource target, int count, const juce::Str
 
     for (int i = 0; i < juce::jmax (1, count); ++i)
     {
-        auto* button = buttons.add (new GlassButton (juce::String ()));
+        auto* button = buttons.add (new GlassButton (juce::String()));
         button->setTexts (texts[i], {});
         button->fontFactor = radioFontFactor;
         button->setRadioGroupId (radioGroup);
@@ -25,13 +26,13 @@ RadioButton_Int::RadioButton_Int (IndexSource target, int count, const juce::Str
         addAndMakeVisible (button);
     }
 
-    startPolling ();
+    startPolling();
     setSize (defaultWidth, defaultHeight);
 }
 
-RadioButton_Int::~RadioButton_Int ()
+RadioButton_Int::~RadioButton_Int()
 {
-    stopTimer ();
+    stopTimer();
     for (auto* button : buttons)
         button->removeListener (this);
 }
@@ -42,15 +43,15 @@ void RadioButton_Int::setGlassType (int type)
         button->setType (type);
 }
 
-void RadioButton_Int::resized ()
+void RadioButton_Int::resized()
 {
-    const auto W = getWidth (), H = getHeight ();
-    const auto count = buttons.size ();
-    const auto t = (int)((float)H / 105.0f * titleHeight * 1.25f);
+    const auto W = getWidth(), H = getHeight();
+    const auto count = buttons.size();
+    const auto t = (int) ((float) H / 105.0f * titleHeight * 1.25f);
     titleLabel.setBounds (0, 0, W, t);
 
     const auto g = W / count;
-    const auto y = t - (int)((float)W / (float)(count * 72) * 10.0f);
+    const auto y = t - (int) ((float) W / (float) (count * 72) * 10.0f);
     for (int i = 0; i < count; ++i)
         buttons[i]->setBounds (i * g, y, g, g);
 }
@@ -59,14 +60,14 @@ void RadioButton_Int::buttonClicked (juce::Button* button)
 {
     // The radio group reports the buttons it switches off as clicks too: only the one that came on counts.
     const auto index = buttons.indexOf (dynamic_cast<GlassButton*> (button));
-    if (index >= 0 && button->getToggleState ())
+    if (index >= 0 && button->getToggleState())
         push (index);
 }
 
-int RadioButton_Int::shownValue ()
+int RadioButton_Int::shownValue()
 {
-    for (int i = 0; i < buttons.size (); ++i)
-        if (buttons[i]->getToggleState ())
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->getToggleState())
             return i;
     return -1;
 }

@@ -13,12 +13,12 @@ public:
     static constexpr int radioGroup = 4444;
 
     RadioButton_Int (IndexSource target, int count, const juce::String& title, const juce::StringArray& texts);
-    ~RadioButton_Int () override;
+    ~RadioButton_Int() override;
 
     // GlassButton::setType on every button.
     void setGlassType (int type);
 
-    void resized () override;
+    void resized() override;
     void buttonClicked (juce::Button*) override;
 
     juce::OwnedArray<GlassButton> buttons;
@@ -26,7 +26,7 @@ public:
     float titleHeight = 30.0f;
 
 private:
-    int shownValue () override;
+    int shownValue() override;
     void showValue (const int& index) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RadioButton_Int)

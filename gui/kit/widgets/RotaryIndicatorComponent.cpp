@@ -1,6 +1,6 @@
 #include "gui/kit/widgets/RotaryIndicatorComponent.h"
 
-RotaryIndicatorComponent::RotaryIndicatorComponent ()
+RotaryIndicatorComponent::RotaryIndicatorComponent()
 {
     setBufferedToImage (true);
     setInterceptsMouseClicks (false, false);
@@ -8,7 +8,7 @@ RotaryIndicatorComponent::RotaryIndicatorComponent ()
 
 void RotaryIndicatorComponent::paint (juce::Graphics& g)
 {
-    const auto W = (float)getWidth (), H = (float)getHeight ();
+    const auto W = (float) getWidth(), H = (float) getHeight();
     // Clockwise on screen from the positive x axis: -3.73 at 0, -1.67 (just left of up) at 0.5.
     const auto angle = value * 4.12f - 2.06f - 1.67f;
 
@@ -19,7 +19,7 @@ void RotaryIndicatorComponent::paint (juce::Graphics& g)
     juce::DropShadow (colour, 1, {}).drawForPath (g, dot);
 }
 
-std::unique_ptr<RotaryIndicatorComponent> makeRotaryIndicatorComponent ()
+std::unique_ptr<RotaryIndicatorComponent> makeRotaryIndicatorComponent()
 {
-    return std::make_unique<RotaryIndicatorComponent> ();
+    return std::make_unique<RotaryIndicatorComponent>();
 }

@@ -9,15 +9,15 @@
 class RotaryIndicatorComponent : public juce::Component
 {
 public:
-    RotaryIndicatorComponent ();
+    RotaryIndicatorComponent();
 
     void paint (juce::Graphics&) override;
 
     float value = 0.0f;
-    juce::Colour colour{0xffff0000};
+    juce::Colour colour { 0xffff0000 };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryIndicatorComponent)
 };
 
-std::unique_ptr<RotaryIndicatorComponent> makeRotaryIndicatorComponent ();
+std::unique_ptr<RotaryIndicatorComponent> makeRotaryIndicatorComponent();

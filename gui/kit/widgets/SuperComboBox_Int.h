@@ -14,7 +14,7 @@ public:
     SuperComboBox_Int (IndexSource target, bool titleOnRight);
 
     void setLabelText (const juce::String& text);
-    void resized () override;
+    void resized() override;
 
     ComboBox_Int comboBox;
     bool titleOnRight;

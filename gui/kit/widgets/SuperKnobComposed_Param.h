@@ -15,7 +15,7 @@ struct HostValueTextSource
 
     static juce::String withoutUnit (const juce::String& text);
 
-    juce::String read () const { return withoutUnit (param->getCurrentValueAsText ()); }
+    juce::String read() const { return withoutUnit (param->getCurrentValueAsText()); }
     // Typed text: a decimal comma is accepted; the leading number, else 0 ("nan" too), kept
     // within the parameter's range; the parameter tells the host.
     void write (const juce::String& typed) const;
@@ -31,11 +31,11 @@ public:
     static constexpr int referenceWidth = 175, referenceHeight = 189;
 
     SuperKnobComposed_Param (juce::AudioParameterFloat* param, const float* defaultValue);
-    ~SuperKnobComposed_Param () override;
+    ~SuperKnobComposed_Param() override;
 
     void setLabelText (const juce::String& text);
 
-    void resized () override;
+    void resized() override;
     void labelTextChanged (juce::Label*) override;
 
     juce::AudioParameterFloat* const param;
@@ -49,7 +49,7 @@ public:
     float valueHeight = 32.0f;
 
 private:
-    juce::String shownValue () override { return valueLabel->getText (); }
+    juce::String shownValue() override { return valueLabel->getText(); }
     void showValue (const juce::String& text) override { valueLabel->setText (text, juce::dontSendNotification); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SuperKnobComposed_Param)

@@ -10,12 +10,13 @@ void makeToggleWithoutFocus (juce::Button& button)
 }
 } // namespace
 
-TextButton_Orvandell::TextButton_Orvandell () : juce::TextButton ({}, {})
+TextButton_Orvandell::TextButton_Orvandell()
+    : juce::TextButton ({}, {})
 {
     makeToggleWithoutFocus (*this);
 }
 
-std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell ()
+std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell()
 {
-    return std::make_unique<TextButton_Orvandell> ();
+    return std::make_unique<TextButton_Orvandell>();
 }

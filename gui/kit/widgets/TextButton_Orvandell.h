@@ -9,10 +9,10 @@
 class TextButton_Orvandell : public juce::TextButton
 {
 public:
-    TextButton_Orvandell ();
+    TextButton_Orvandell();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextButton_Orvandell)
 };
 
-std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell ();
+std::unique_ptr<TextButton_Orvandell> makeTextButtonOrvandell();

@@ -16,15 +16,15 @@ TextButton_TwoStates_Orvandell::TextButton_TwoStates_Orvandell (const juce::Stri
 
 void TextButton_TwoStates_Orvandell::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
-    const auto bounds = getLocalBounds ();
+    const auto bounds = getLocalBounds();
     if (highlighted)
     {
         g.setColour (juce::Colour (hoverWhite));
-        g.fillRoundedRectangle (bounds.toFloat (), (float)juce::jmin (getWidth (), getHeight ()) * 0.2f);
+        g.fillRoundedRectangle (bounds.toFloat(), (float) juce::jmin (getWidth(), getHeight()) * 0.2f);
     }
 
-    font.setHeight ((float)getHeight ());
+    font.setHeight ((float) getHeight());
     g.setFont (font);
     g.setColour (findColour (juce::TextButton::textColourOffId));
-    g.drawFittedText (getToggleState () ? onText : offText, bounds, juce::Justification::centred, 2);
+    g.drawFittedText (getToggleState() ? onText : offText, bounds, juce::Justification::centred, 2);
 }

@@ -11,8 +11,8 @@ public:
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    juce::String onText{"ON"}, offText{"OFF"};
-    juce::Font font{18.0f}; // its height follows the button on every paint
+    juce::String onText { "ON" }, offText { "OFF" };
+    juce::Font font { 18.0f }; // its height follows the button on every paint
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextButton_TwoStates_Orvandell)

@@ -9,7 +9,7 @@ class ToggleButton_Param : public BoundToggle<ToggleButton_Orvandell, SettingSwi
 {
 public:
     ToggleButton_Param (const juce::String& buttonText, cParam* param, bool silent)
-        : BoundToggle (SettingSwitchSource{param, silent}, buttonText)
+        : BoundToggle (SettingSwitchSource { param, silent }, buttonText)
     {
     }
 

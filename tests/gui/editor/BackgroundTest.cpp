@@ -10,8 +10,8 @@
 namespace
 {
 // Label::textColourId of each skin: the colour of the dots and names.
-constexpr juce::uint32 nameColours[] = {0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0,
-                                        0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8};
+constexpr juce::uint32 nameColours[] = { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0,
+                                         0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 };
 // ProgressBar colours of the vector skins: the frame and the plates.
 constexpr juce::uint32 frameColour7 = 0xff34434d;
 
@@ -22,12 +22,12 @@ struct BackgroundFixture : public ::testing::Test
     SkinLookAndFeels skins;
     float scale = 0.44f;
     juce::Component panel;
-    Background background{processor, &scale};
+    Background background { processor, &scale };
 
-    BackgroundFixture () { panel.addAndMakeVisible (background); }
-    ~BackgroundFixture () override { panel.setLookAndFeel (nullptr); }
+    BackgroundFixture() { panel.addAndMakeVisible (background); }
+    ~BackgroundFixture() override { panel.setLookAndFeel (nullptr); }
 
-    void setSetting (int index, bool on) { processor.settingParams[(size_t)index]->setPlainValue (on ? 1.0f : 0.0f); }
+    void setSetting (int index, bool on) { processor.settingParams[(size_t) index]->setPlainValue (on ? 1.0f : 0.0f); }
 
     juce::Image render (int skin, float s, int width, int height)
     {
@@ -35,7 +35,7 @@ struct BackgroundFixture : public ::testing::Test
         scale = s;
         panel.setLookAndFeel (&skins[skin]);
         panel.setSize (width, height);
-        background.setBounds (panel.getLocalBounds ());
+        background.setBounds (panel.getLocalBounds());
         return qarn::test::renderComponent (background);
     }
 
@@ -44,21 +44,20 @@ struct BackgroundFixture : public ::testing::Test
     {
         const juce::Colour target (argb);
         int count = 0;
-        for (int y = area.getY (); y < area.getBottom (); ++y)
-            for (int x = area.getX (); x < area.getRight (); ++x)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
             {
                 const auto p = image.getPixelAt (x, y);
-                const int d = std::abs (p.getRed () - target.getRed ()) +
-                              std::abs (p.getGreen () - target.getGreen ()) +
-                              std::abs (p.getBlue () - target.getBlue ());
-                count += (p.getAlpha () == 255 && d < 60) ? 1 : 0;
+                const int d = std::abs (p.getRed() - target.getRed()) + std::abs (p.getGreen() - target.getGreen())
+                              + std::abs (p.getBlue() - target.getBlue());
+                count += (p.getAlpha() == 255 && d < 60) ? 1 : 0;
             }
         return count;
     }
 
     static juce::uint32 at (const juce::Image& image, float x, float y)
     {
-        return image.getPixelAt ((int)x, (int)y).getARGB ();
+        return image.getPixelAt ((int) x, (int) y).getARGB();
     }
 };
 } // namespace
@@ -70,7 +69,8 @@ TEST_F (BackgroundFixture, MarkerDotsInTheNameColourExceptGreen)
     setSetting (Setting::ShowDualMeters, true);
     const float s = 0.7f;
     // Centres of the dots: top-left corner plus the radius, in reference units.
-    const juce::Point<float> dots[] = {{342, 485}, {393, 574}, {290, 574}, {966, 485}, {1017, 574}, {915, 574}};
+    const juce::Point<float> dots[] = { { 342, 485 }, { 393, 574 },  { 290, 574 },
+                                        { 966, 485 }, { 1017, 574 }, { 915, 574 } };
 
     for (int skin = 0; skin < 8; ++skin)
     {
@@ -99,8 +99,8 @@ TEST_F (BackgroundFixture, ImageSkinDrawsItsDualPlateAtItsOwnSizeAt200Percent)
     const auto image = render (0, 0.7f, 918, 700);
     const auto source =
         juce::ImageCache::getFromMemory (BinaryData::VUreflection12_png, BinaryData::VUreflection12_pngSize);
-    ASSERT_EQ (source.getWidth (), 918);
-    ASSERT_EQ (source.getHeight (), 653);
+    ASSERT_EQ (source.getWidth(), 918);
+    ASSERT_EQ (source.getHeight(), 653);
 
     // Compare above the marker dots (which start at y 481 x 0.7 = 336).
     int differing = 0;
@@ -113,7 +113,7 @@ TEST_F (BackgroundFixture, ImageSkinDrawsItsDualPlateAtItsOwnSizeAt200Percent)
     for (int x = 0; x < 918; x += 17)
     {
         EXPECT_EQ (image.getPixelAt (x, 652), source.getPixelAt (x, 652)) << x;
-        EXPECT_EQ (image.getPixelAt (x, 653).getAlpha (), 0) << x;
+        EXPECT_EQ (image.getPixelAt (x, 653).getAlpha(), 0) << x;
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F (BackgroundFixture, MetersOnlyWithHideAllHasNoNamesAndShiftedFrames)
     const float s = 1.0f;
 
     auto namePixels = [] (const juce::Image& image, juce::uint32 colour) {
-        return pixelsNear (image, {10, 5, 140, 24}, colour);
+        return pixelsNear (image, { 10, 5, 140, 24 }, colour);
     };
 
     const auto withNames = render (7, s, 619, 408);
@@ -180,10 +180,10 @@ TEST_F (BackgroundFixture, SheetOfEverySkinInEveryView)
         bool dual, metersOnly, hideAll;
         int width, height;
     } views[] = {
-        {"single", false, false, false, 300, 288},
-        {"dual", true, false, false, 577, 288},
-        {"meters-only", false, true, false, 272, 180},
-        {"meters-only HideAll", true, true, true, 549, 143},
+        { "single", false, false, false, 300, 288 },
+        { "dual", true, false, false, 577, 288 },
+        { "meters-only", false, true, false, 272, 180 },
+        { "meters-only HideAll", true, true, true, 549, 143 },
     };
 
     for (int skin = 0; skin < 8; ++skin)
@@ -195,13 +195,13 @@ TEST_F (BackgroundFixture, SheetOfEverySkinInEveryView)
             const auto image = render (skin, s, v.width, v.height);
             sheet.add (image, juce::String (skin) + " " + v.name);
 
-            if (skin >= 4 && !v.metersOnly)
+            if (skin >= 4 && ! v.metersOnly)
             {
-                const juce::Rectangle<int> names ((int)(10 * s), (int)(9 * s), (int)(200 * s), (int)(50 * s));
+                const juce::Rectangle<int> names ((int) (10 * s), (int) (9 * s), (int) (200 * s), (int) (50 * s));
                 EXPECT_GT (pixelsNear (image, names, nameColours[skin]), 10)
                     << "names of skin " << skin << " in " << v.name;
             }
         }
 
-    EXPECT_TRUE (sheet.write ("background-skins").existsAsFile ());
+    EXPECT_TRUE (sheet.write ("background-skins").existsAsFile());
 }

@@ -191,7 +191,7 @@ TEST_F (EditorFastTick, SkinChangeRestylesNeedlesRingsAndImages)
         int style;
         float widthFactor;
         bool image;
-    } skins[] = { { 2, 1.5f, true }, { 4, 0.9f, true }, { 1, 1.0f, true },  { 2, 1.5f, true },
+    } skins[] = { { 2, 1.5f, true }, { 4, 0.9f, true },  { 1, 1.0f, true },  { 2, 1.5f, true },
                   { 3, 1.8f, true }, { 0, 1.7f, false }, { 2, 1.8f, false }, { 4, 1.2f, false } };
     OwnedEditor editor (processor);
     for (int skin = 7; skin >= 0; --skin)

@@ -35,8 +35,9 @@ const std::vector<Tick> vuTicks = { { -20, 119, 236, 93, 216 }, { -10, 175, 186,
                                     { -5, 284, 128, 275, 102 }, { -3, 359, 113, 356, 85 },   { -2, 405, 110, 405, 82 },
                                     { -1, 456, 114, 461, 85 },  { 0, 513, 126, 523, 98 },    { 1, 578, 139, 589, 120 },
                                     { 2, 640, 181, 657, 163 },  { 3, 694, 244, 723, 224 } };
-const std::vector<Tick> dinTicks = { { -50, 114, 230, 84, 206 }, { -30, 166, 182, 142, 152 }, { -20, 268, 140, 248, 96 },
-                                     { -10, 414, 106, 415, 72 }, { -5, 510, 124, 522, 86 },   { 0, 588, 176, 614, 138 },
+const std::vector<Tick> dinTicks = { { -50, 114, 230, 84, 206 }, { -30, 166, 182, 142, 152 },
+                                     { -20, 268, 140, 248, 96 }, { -10, 414, 106, 415, 72 },
+                                     { -5, 510, 124, 522, 86 },  { 0, 588, 176, 614, 138 },
                                      { 5, 672, 224, 701, 198 } };
 
 // RMS major k (no compensation, reference 2): t = k / 8, angle t x 1.7584074 - 2.45, from radius
@@ -87,7 +88,8 @@ double settle (Processor& p, double amplitude, double seconds)
         for (int i = 0; i < blockSize; ++i)
         {
             const auto phase = static_cast<double> ((start + i) % 48000) / sampleRate;
-            const auto s = static_cast<float> (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * phase));
+            const auto s =
+                static_cast<float> (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * phase));
             buffer.setSample (0, i, s);
             buffer.setSample (1, i, s);
         }
@@ -129,7 +131,8 @@ TEST (EditorNeedleAccuracy, MainNeedlePointsAtThePrintedNumberAtEveryGuiSize)
 
         for (const auto& tick : c.ticks)
         {
-            const auto position = settle (processor, c.amplitudeFor (tick.reading), c.meterType == meterTypeVU ? 1.5 : 3.0);
+            const auto position =
+                settle (processor, c.amplitudeFor (tick.reading), c.meterType == meterTypeVU ? 1.5 : 3.0);
             for (int guiSize = 0; guiSize < 6; ++guiSize)
             {
                 SCOPED_TRACE (testing::Message() << c.name << " tick " << tick.reading << " GUI size " << guiSize);

@@ -76,8 +76,8 @@ TEST (EditorSize, TableOfSizesByViewGuiSizeAndLabel)
     {
         for (const bool label : { false, true })
         {
-            SCOPED_TRACE (testing::Message() << "GUI size " << c.guiSize << " view " << static_cast<int> (c.view)
-                                             << " label " << label);
+            SCOPED_TRACE (testing::Message()
+                          << "GUI size " << c.guiSize << " view " << static_cast<int> (c.view) << " label " << label);
             const int expectedHeight = c.height + (label ? c.labelHeight : 0);
 
             processor.guiSize = c.guiSize;
@@ -97,9 +97,9 @@ TEST (EditorSize, TableOfSizesByViewGuiSizeAndLabel)
             OwnedEditor editor (processor);
             setView (processor, c.view, label);
             qarn::test::runSlowTick (*editor);
-            const auto& atOtherSize = *std::find_if (std::begin (sizeCases), std::end (sizeCases), [&] (const SizeCase& s) {
-                return s.guiSize == otherSize && s.view == c.view;
-            });
+            const auto& atOtherSize =
+                *std::find_if (std::begin (sizeCases), std::end (sizeCases),
+                               [&] (const SizeCase& s) { return s.guiSize == otherSize && s.view == c.view; });
             EXPECT_EQ (editor->getWidth(), atOtherSize.width);
             EXPECT_EQ (editor->getHeight(), atOtherSize.height + (label ? atOtherSize.labelHeight : 0));
 

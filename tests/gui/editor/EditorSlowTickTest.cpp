@@ -96,8 +96,11 @@ TEST_F (EditorSlowTick, RefreshRateFollowsThePreference)
     {
         int32_t rate;
         int periodMs;
-    } cases[] = { { needleRefreshSlow, 62 }, { needleRefreshLightning, 38 }, { needleRefreshNormal, 52 },
-                  { 7, 62 },                 { -1, 38 } };
+    } cases[] = { { needleRefreshSlow, 62 },
+                  { needleRefreshLightning, 38 },
+                  { needleRefreshNormal, 52 },
+                  { 7, 62 },
+                  { -1, 38 } };
     for (const auto& c : cases)
     {
         processor.globalSettings->needleRefreshRate = c.rate;

@@ -24,7 +24,11 @@ inline void runSlowTick (Editor& editor)
 // the end.
 struct OwnedEditor
 {
-    explicit OwnedEditor (Processor& p) : processor (p), editor (dynamic_cast<Editor*> (p.createEditorIfNeeded())) {}
+    explicit OwnedEditor (Processor& p)
+        : processor (p),
+          editor (dynamic_cast<Editor*> (p.createEditorIfNeeded()))
+    {
+    }
     ~OwnedEditor()
     {
         if (editor != nullptr)

@@ -21,10 +21,9 @@ std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& 
 {
     std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
     types.push_back (std::make_unique<qarn::test::FakeAudioDeviceType>());
-    return std::make_unique<StandaloneFilterWindowOrvandell> ("QARN", juce::Colours::darkgrey, &settings, false,
-                                                              juce::String(), nullptr,
-                                                              juce::Array<StandalonePluginHolder::PluginInOuts>(),
-                                                              false, std::move (types), false);
+    return std::make_unique<StandaloneFilterWindowOrvandell> (
+        "QARN", juce::Colours::darkgrey, &settings, false, juce::String(), nullptr,
+        juce::Array<StandalonePluginHolder::PluginInOuts>(), false, std::move (types), false);
 }
 
 void setMuted (StandalonePluginHolder& holder, bool muted)
@@ -95,8 +94,8 @@ TEST_F (EditorWindow, WindowFollowsEverySizeAndShowsTheMeters)
                     // Let the widgets' 100 ms pulls fill the boxes and readouts first.
                     qarn::test::runMessageLoopFor (250);
                     const auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
-                    const auto name = juce::String ("editor-window-size") + juce::String (guiSize)
-                                      + (dual ? "-dual" : "-single");
+                    const auto name =
+                        juce::String ("editor-window-size") + juce::String (guiSize) + (dual ? "-dual" : "-single");
                     qarn::test::writeTestImage (shot, name);
                     sheet.add (shot, name);
                 }

@@ -47,7 +47,9 @@ Shown shownBy (GlobalSettingsComponent& page)
 
 unsigned modeOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     stat (file.getFullPathName().toRawUTF8(), &info);
     return (unsigned) info.st_mode & 0777u;
 }
@@ -100,13 +102,13 @@ TEST_F (GlobalSettingsPage, WithoutAFileShowsTheDefaultsAndSavesThemInOrder)
 
     ASSERT_TRUE (file.existsAsFile());
     const auto text = file.loadFileAsString();
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<OrvandellQARNSettings "))
-        << text;
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<OrvandellQARNSettings ")) << text;
     EXPECT_TRUE (text.endsWith ("/>\r\n"));
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
-    const juce::StringArray names { "setKnobMode",         "setKnobSensitivity", "needleRefreshRate",
-                                    "disableParamsIfHiddenOnGUI", "setTooltips", "instanceLabelUsesStandardFont",
+    const juce::StringArray names { "setKnobMode",       "setKnobSensitivity",
+                                    "needleRefreshRate", "disableParamsIfHiddenOnGUI",
+                                    "setTooltips",       "instanceLabelUsesStandardFont",
                                     "useOpenGL" };
     const juce::StringArray values { "0", "1.0", "1", "0", "0", "0", "0" };
     ASSERT_EQ (xml->getNumAttributes(), 7);
@@ -136,15 +138,20 @@ TEST_F (GlobalSettingsPage, ShowsWhatTheFileHolds)
           "setKnobMode=\"2\" setKnobSensitivity=\"0.55\" needleRefreshRate=\"3\" disableParamsIfHiddenOnGUI=\"1\" "
           "setTooltips=\"1\" instanceLabelUsesStandardFont=\"1\" useOpenGL=\"1\"",
           { "vert. & hor.", 0.55, "slow", { true, true, true, true } } },
-        { "horizontal, normal", "setKnobMode=\"1\" setKnobSensitivity=\"1.2\" needleRefreshRate=\"2\"",
+        { "horizontal, normal",
+          "setKnobMode=\"1\" setKnobSensitivity=\"1.2\" needleRefreshRate=\"2\"",
           { "horizontal", 1.2, "normal", { false, false, false, false } } },
-        { "no refresh rate and no sensitivity", "setKnobMode=\"0\" setTooltips=\"1\"",
+        { "no refresh rate and no sensitivity",
+          "setKnobMode=\"0\" setTooltips=\"1\"",
           { "vertical", 0.3, "lightning", { false, true, false, false } } },
-        { "sensitivity beyond the range", "setKnobSensitivity=\"2.5\" needleRefreshRate=\"1\"",
+        { "sensitivity beyond the range",
+          "setKnobSensitivity=\"2.5\" needleRefreshRate=\"1\"",
           { "vertical", 1.8, "fast", { false, false, false, false } } },
-        { "indices without an item", "setKnobMode=\"5\" setKnobSensitivity=\"1\" needleRefreshRate=\"-2\"",
+        { "indices without an item",
+          "setKnobMode=\"5\" setKnobSensitivity=\"1\" needleRefreshRate=\"-2\"",
           { "", 1.0, "", { false, false, false, false } } },
-        { "only the optional switches", "instanceLabelUsesStandardFont=\"1\" useOpenGL=\"0\"",
+        { "only the optional switches",
+          "instanceLabelUsesStandardFont=\"1\" useOpenGL=\"0\"",
           { "vertical", 0.3, "lightning", { false, false, true, false } } },
     };
     for (const auto& c : cases)
@@ -270,7 +277,8 @@ TEST_F (GlobalSettingsPage, AWriteThatCannotSucceedKeepsTheChoicesAndTheRecord)
 
 TEST_F (GlobalSettingsPage, DrawsEveryLabelAndKeepsTheCreditsOurOwn)
 {
-    writeFile ("setKnobMode=\"2\" setKnobSensitivity=\"0.7\" needleRefreshRate=\"3\" setTooltips=\"1\" useOpenGL=\"1\"");
+    writeFile (
+        "setKnobMode=\"2\" setKnobSensitivity=\"0.7\" needleRefreshRate=\"3\" setTooltips=\"1\" useOpenGL=\"1\"");
     auto page = open();
     EXPECT_EQ (page->getWidth(), 500);
     EXPECT_EQ (page->getHeight(), 590);

@@ -155,7 +155,8 @@ TEST_F (MeterSettingsPage, BuildsItsThirtyOneChildrenInIndexOrder)
     EXPECT_NE (dynamic_cast<ComboBox_Orvandell*> (page->getChildComponent (Page::comboVuMode)), nullptr);
     for (const auto i : { Page::toggleRmsAnalog, Page::toggleLedClipHoldInf, Page::toggleVuHoldTimeInf })
         EXPECT_NE (dynamic_cast<ToggleButton_Orvandell*> (page->getChildComponent (i)), nullptr) << i;
-    EXPECT_EQ (dynamic_cast<ToggleButton_Orvandell*> (page->getChildComponent (Page::toggleReadoutHoldTimeInf)), nullptr);
+    EXPECT_EQ (dynamic_cast<ToggleButton_Orvandell*> (page->getChildComponent (Page::toggleReadoutHoldTimeInf)),
+               nullptr);
 
     // The meter-type buttons form one radio group; the processor's type is on.
     for (const auto i : { 0, 1, 2 })
@@ -306,10 +307,10 @@ TEST_F (MeterSettingsPage, SlidersAndSwitchesWriteTheirSettings)
     {
         int toggle, slider, setting;
     };
-    for (const auto& inf : { Inf { Page::toggleVuHoldTimeInf, Page::sliderVuHoldTime, Setting::VUholdTimeInf },
-                             Inf { Page::toggleLedClipHoldInf, Page::sliderLedClipHoldTime, Setting::LEDclipHoldInf },
-                             Inf { Page::toggleReadoutHoldTimeInf, Page::sliderReadoutHoldTime,
-                                   Setting::ReadoutHoldTimeInf } })
+    for (const auto& inf :
+         { Inf { Page::toggleVuHoldTimeInf, Page::sliderVuHoldTime, Setting::VUholdTimeInf },
+           Inf { Page::toggleLedClipHoldInf, Page::sliderLedClipHoldTime, Setting::LEDclipHoldInf },
+           Inf { Page::toggleReadoutHoldTimeInf, Page::sliderReadoutHoldTime, Setting::ReadoutHoldTimeInf } })
     {
         SCOPED_TRACE (inf.toggle);
         click (*page, inf.toggle);

@@ -14,7 +14,7 @@ namespace
 {
 void setSetting (Processor& p, int index, bool on)
 {
-    p.settingParams[(size_t)index]->setPlainValue (on ? 1.0f : 0.0f);
+    p.settingParams[(size_t) index]->setPlainValue (on ? 1.0f : 0.0f);
 }
 } // namespace
 
@@ -26,25 +26,25 @@ TEST (MetersOnlyControls, LayoutInFifths)
     MetersOnlyControlsComponent strip (processor);
     strip.setBounds (0, 0, 570, 30);
     using R = juce::Rectangle<int>;
-    EXPECT_EQ (strip.meterTypeBox->getBounds (), R (0, -6, 114, 36));
-    EXPECT_EQ (strip.referenceSlider->getBounds (), R (114, -1, 114, 26));
-    EXPECT_EQ (strip.displaySoloBox->getBounds (), R (239, -6, 114, 36));
-    EXPECT_EQ (strip.displayDuoBox->getBounds (), R (239, -6, 114, 36));
-    EXPECT_EQ (strip.skinBox->getBounds (), R (353, -6, 114, 36));
-    EXPECT_EQ (strip.sizeBox->getBounds (), R (456, -6, 114, 36));
-    EXPECT_FLOAT_EQ (strip.lookAndFeel.getMenuFontHeight (), 28.0f);
+    EXPECT_EQ (strip.meterTypeBox->getBounds(), R (0, -6, 114, 36));
+    EXPECT_EQ (strip.referenceSlider->getBounds(), R (114, -1, 114, 26));
+    EXPECT_EQ (strip.displaySoloBox->getBounds(), R (239, -6, 114, 36));
+    EXPECT_EQ (strip.displayDuoBox->getBounds(), R (239, -6, 114, 36));
+    EXPECT_EQ (strip.skinBox->getBounds(), R (353, -6, 114, 36));
+    EXPECT_EQ (strip.sizeBox->getBounds(), R (456, -6, 114, 36));
+    EXPECT_FLOAT_EQ (strip.lookAndFeel.getMenuFontHeight(), 28.0f);
 
     // "100%": R(570) x R(30) = 251 x 13.
     strip.setBounds (0, 0, 251, 13);
-    EXPECT_EQ (strip.meterTypeBox->getBounds (), R (0, -2, 50, 15));
-    EXPECT_EQ (strip.referenceSlider->getBounds (), R (50, 0, 50, 11));
-    EXPECT_EQ (strip.skinBox->getBounds (), R (155, -2, 50, 15));
-    EXPECT_EQ (strip.sizeBox->getBounds (), R (200, -2, 50, 15));
+    EXPECT_EQ (strip.meterTypeBox->getBounds(), R (0, -2, 50, 15));
+    EXPECT_EQ (strip.referenceSlider->getBounds(), R (50, 0, 50, 11));
+    EXPECT_EQ (strip.skinBox->getBounds(), R (155, -2, 50, 15));
+    EXPECT_EQ (strip.sizeBox->getBounds(), R (200, -2, 50, 15));
 
     // The box text takes the whole box.
     auto* text = dynamic_cast<juce::Label*> (strip.skinBox->getChildComponent (0));
     ASSERT_NE (text, nullptr);
-    EXPECT_EQ (text->getBounds (), R (0, 0, 50, 15));
+    EXPECT_EQ (text->getBounds(), R (0, 0, 50, 15));
 }
 
 // Only the display box of the current view shows; a mono input shows neither.
@@ -54,23 +54,23 @@ TEST (MetersOnlyControls, DisplayBoxFollowsMonoAndView)
     {
         bool monoInput, forceMono, dual;
         bool solo, duo;
-    } cases[] = {{false, false, false, true, false}, {false, false, true, false, true},
-                 {true, false, true, false, false},  {true, false, false, false, false},
-                 {false, true, true, false, false},  {false, false, false, true, false}};
+    } cases[] = { { false, false, false, true, false }, { false, false, true, false, true },
+                  { true, false, true, false, false },  { true, false, false, false, false },
+                  { false, true, true, false, false },  { false, false, false, true, false } };
 
     Processor processor;
     MetersOnlyControlsComponent strip (processor);
-    strip.stopTimer ();
+    strip.stopTimer();
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message ()
-                      << "mono input " << c.monoInput << " force mono " << c.forceMono << " dual " << c.dual);
+        SCOPED_TRACE (testing::Message() << "mono input " << c.monoInput << " force mono " << c.forceMono << " dual "
+                                         << c.dual);
         processor.monoInput = c.monoInput;
         setSetting (processor, Setting::ForceMono, c.forceMono);
         setSetting (processor, Setting::ShowDualMeters, c.dual);
-        strip.timerCallback ();
-        EXPECT_EQ (strip.displaySoloBox->isVisible (), c.solo);
-        EXPECT_EQ (strip.displayDuoBox->isVisible (), c.duo);
+        strip.timerCallback();
+        EXPECT_EQ (strip.displaySoloBox->isVisible(), c.solo);
+        EXPECT_EQ (strip.displayDuoBox->isVisible(), c.duo);
     }
 }
 
@@ -85,26 +85,26 @@ TEST (MetersOnlyControls, BoxesChangeTheProcessorsIntegers)
         RelaxedAtomic<int32_t>* field;
         int items, choose;
         const char* text;
-    } cases[] = {{strip.meterTypeBox.get (), &processor.meterType, 3, 2, "RMS"},
-                 {strip.skinBox.get (), &processor.skin, 8, 6, "green"},
-                 {strip.sizeBox.get (), &processor.guiSize, 6, 0, "50%"},
-                 {strip.displaySoloBox.get (), &processor.displaySolo, 3, 2, "MidSide"},
-                 {strip.displayDuoBox.get (), &processor.displayDuo, 2, 1, "MidSide"}};
+    } cases[] = { { strip.meterTypeBox.get(), &processor.meterType, 3, 2, "RMS" },
+                  { strip.skinBox.get(), &processor.skin, 8, 6, "green" },
+                  { strip.sizeBox.get(), &processor.guiSize, 6, 0, "50%" },
+                  { strip.displaySoloBox.get(), &processor.displaySolo, 3, 2, "MidSide" },
+                  { strip.displayDuoBox.get(), &processor.displayDuo, 2, 1, "MidSide" } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        EXPECT_EQ (c.box->getNumItems (), c.items);
+        EXPECT_EQ (c.box->getNumItems(), c.items);
         EXPECT_EQ (c.box->getItemText (c.choose), c.text);
         c.box->setSelectedItemIndex (c.choose, juce::sendNotificationAsync); // as the popup menu does
-        EXPECT_TRUE (runMessageLoopUntil ([&c] { return c.field->load () == c.choose; }));
+        EXPECT_TRUE (runMessageLoopUntil ([&c] { return c.field->load() == c.choose; }));
     }
 
     // A right click steps to the next item, wrapping round.
     strip.skinBox->stepSelection (1);
-    EXPECT_TRUE (runMessageLoopUntil ([&processor] { return processor.skin.load () == 7; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&processor] { return processor.skin.load() == 7; }));
     strip.skinBox->stepSelection (1);
-    EXPECT_TRUE (runMessageLoopUntil ([&processor] { return processor.skin.load () == 0; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&processor] { return processor.skin.load() == 0; }));
 }
 
 // The panel's skin change gives the strip the skin's box text and background colours (the
@@ -117,13 +117,13 @@ TEST (MetersOnlyControls, ColoursFollowThePanelsSkin)
     MainComponent panel (processor, &scale);
     auto& strip = *panel.metersOnlyControls;
     SkinLookAndFeels skins;
-    for (const int skin : {0, 3, 4, 7, 1})
+    for (const int skin : { 0, 3, 4, 7, 1 })
     {
         SCOPED_TRACE (skin);
         panel.applySkin (skin);
         const auto text = skins[skin].findColour (juce::ComboBox::textColourId);
         const auto background = skins[skin].findColour (juce::ComboBox::backgroundColourId);
-        for (auto* box : strip.selectorBoxes ())
+        for (auto* box : strip.selectorBoxes())
             EXPECT_EQ (box->findColour (juce::ComboBox::textColourId), text);
         auto& slider = *strip.referenceSlider;
         EXPECT_EQ (slider.findColour (juce::Slider::textBoxTextColourId), text);
@@ -150,22 +150,23 @@ TEST (MetersOnlyControls, TooltipsAsWritten)
         juce::SettableTooltipClient* control;
         juce::String text;
     } cases[] = {
-        {bar.slider.get (), "click or click/drag to set the refererence level for the selected meter type "},
-        {strip.referenceSlider.get (), "click or click/drag to set the refererence level for the selected meter type"},
-        {strip.meterTypeBox.get (), juce::String ("left click to select meter type from the dropdown menu, ") + select},
-        {strip.displaySoloBox.get (),
-         juce::String ("left click to select channel display mode from the dropdown menu, ") + select},
-        {strip.displayDuoBox.get (),
-         juce::String ("left click to select channel display mode from the dropdown menu, ") + select},
-        {strip.skinBox.get (),
-         juce::String ("left click to select the skin for the GUI from the dropdown menu, ") + select},
-        {strip.sizeBox.get (),
-         "left click to select the size of the plugin window from the drop down list. Alternatively you can right "
-         "click to cycle through the available sizes. Right click while holding down the Alt-key cycles through modes "
-         "in the opposite direction."},
+        { bar.slider.get(), "click or click/drag to set the refererence level for the selected meter type " },
+        { strip.referenceSlider.get(), "click or click/drag to set the refererence level for the selected meter type" },
+        { strip.meterTypeBox.get(),
+          juce::String ("left click to select meter type from the dropdown menu, ") + select },
+        { strip.displaySoloBox.get(),
+          juce::String ("left click to select channel display mode from the dropdown menu, ") + select },
+        { strip.displayDuoBox.get(),
+          juce::String ("left click to select channel display mode from the dropdown menu, ") + select },
+        { strip.skinBox.get(),
+          juce::String ("left click to select the skin for the GUI from the dropdown menu, ") + select },
+        { strip.sizeBox.get(),
+          "left click to select the size of the plugin window from the drop down list. Alternatively you can right "
+          "click to cycle through the available sizes. Right click while holding down the Alt-key cycles through modes "
+          "in the opposite direction." },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (c.control->getTooltip (), c.text);
+        EXPECT_EQ (c.control->getTooltip(), c.text);
 }
 
 // Pictures of the strip under the meters of an editor at "150%", in a few skins and meter types.
@@ -177,28 +178,28 @@ TEST (MetersOnlyControls, Pictures)
     setSetting (processor, Setting::ShowInstanceLabel, false);
     processor.guiSize = 4;
     ContactSheet sheet (2);
-    for (const int skin : {0, 2, 4, 6})
-        for (const int type : {meterTypeVU, meterTypeRMS})
+    for (const int skin : { 0, 2, 4, 6 })
+        for (const int type : { meterTypeVU, meterTypeRMS })
         {
             processor.skin = skin;
             processor.meterType = type;
             auto editor = std::make_unique<Editor> (processor);
             for (int i = 0; i < 3; ++i)
-                editor->timerCallback ();
-            auto& strip = *editor->getMainPanel ().metersOnlyControls;
-            strip.timerCallback ();
+                editor->timerCallback();
+            auto& strip = *editor->getMainPanel().metersOnlyControls;
+            strip.timerCallback();
             runMessageLoopFor (150); // the boxes' own pulls
             // The strip with the lower edge of the meters above it.
-            const auto area = editor->getLocalArea (&strip, strip.getLocalBounds ())
-                                  .expanded (4, strip.getHeight ())
-                                  .getIntersection (editor->getLocalBounds ());
-            SCOPED_TRACE (testing::Message () << "skin " << skin << " type " << type);
+            const auto area = editor->getLocalArea (&strip, strip.getLocalBounds())
+                                  .expanded (4, strip.getHeight())
+                                  .getIntersection (editor->getLocalBounds());
+            SCOPED_TRACE (testing::Message() << "skin " << skin << " type " << type);
             // The strip is drawn where it sits, and shows the processor's meter type.
-            EXPECT_GT (pixelsDrawnBy (*editor, strip), strip.getWidth () * strip.getHeight () / 10);
-            EXPECT_EQ (strip.meterTypeBox->getSelectedItemIndex (), type);
+            EXPECT_GT (pixelsDrawnBy (*editor, strip), strip.getWidth() * strip.getHeight() / 10);
+            EXPECT_EQ (strip.meterTypeBox->getSelectedItemIndex(), type);
             sheet.add (renderComponent (*editor, 2.0f).getClippedImage (area * 2),
                        juce::String (skin) + (type == meterTypeVU ? " VU" : " RMS"));
-            processor.editorBeingDeleted (editor.get ());
+            processor.editorBeingDeleted (editor.get());
         }
     sheet.write ("meters-only-strip");
 }

@@ -15,8 +15,8 @@ using namespace qarn::test;
 
 namespace
 {
-#define SKIP_WITHOUT_DISPLAY()                                                                                         \
-    if (! haveDisplay())                                                                                               \
+#define SKIP_WITHOUT_DISPLAY() \
+    if (! haveDisplay())       \
     GTEST_SKIP() << "needs a display"
 
 juce::String documentOf (Processor& p)

@@ -27,7 +27,7 @@ struct LayoutCase
 
 // The strip at "200%" (scale 0.70): R(612) x R(62) in the dual view, R(257) x R(62) in the single
 // view, R(200) x R(45) in the meters-only view; rectangles worked out by hand from the layout rules.
-const LayoutCase layoutCases[]{
+const LayoutCase layoutCases[] {
     { "dual",
       false,
       true,
@@ -80,9 +80,9 @@ TEST (PresetBrowserLayout, MenuAndButtonColoursFollowTheInheritedSkin)
         juce::uint32 text, background;
     };
     // Text colour and button colour of each skin's table.
-    const Expected cases[]{ { 0, 0xff000000, 0xffb7a287 },
-                            { 5, 0xff000000, 0xffd1bc8c },
-                            { 1, 0xffdcdcd6, 0xff2c3b3d } };
+    const Expected cases[] { { 0, 0xff000000, 0xffb7a287 },
+                             { 5, 0xff000000, 0xffd1bc8c },
+                             { 1, 0xffdcdcd6, 0xff2c3b3d } };
 
     Processor processor;
     SkinLookAndFeels skins;

@@ -21,7 +21,7 @@ struct View
     int x, y, width, height;     // the browser, reference units
 };
 
-const View views[]{
+const View views[] {
     { "dual", false, true, 1312, 654, 320, 8, 612, 62 },
     { "single", false, false, 682, 654, 189, 8, 257, 62 },
     { "meters-only", true, false, 620, 480, 217, -9, 200, 45 },

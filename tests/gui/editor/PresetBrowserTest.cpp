@@ -15,8 +15,8 @@ using namespace qarn::test;
 namespace
 {
 // The factory presets in menu order, with their groups.
-const char* const factoryNames[]{ "Standard VU", "PPM Type I - DIN", "Standard RMS-Meter", "RMS-Meter +3dB (AES-17)",
-                                  "K-12 Meter",  "K-14 Meter",       "K-20 Meter",         "Subtle Widening" };
+const char* const factoryNames[] { "Standard VU", "PPM Type I - DIN", "Standard RMS-Meter", "RMS-Meter +3dB (AES-17)",
+                                   "K-12 Meter",  "K-14 Meter",       "K-20 Meter",         "Subtle Widening" };
 
 juce::File userPresetFolder (const ScopedUserHome& home)
 {
@@ -27,8 +27,8 @@ void writePreset (const juce::File& file, const juce::String& presetName, const 
                   const juce::String& extra = {})
 {
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<" + juce::String (tag) +
-                                       " presetname=\"" + presetName + "\" TrimL=\"-7.5\" " + extra + "/>\r\n"));
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<" + juce::String (tag)
+                                       + " presetname=\"" + presetName + "\" TrimL=\"-7.5\" " + extra + "/>\r\n"));
 }
 
 // The state as a preset document, without the name.
@@ -110,16 +110,16 @@ TEST_F (PresetBrowserMenu, HoldsTheActionsAndTheFactoryPresetsInTheirGroups)
     std::vector<std::pair<juce::String, int>> top;
     for (juce::PopupMenu::MenuItemIterator it (browser.presetMenu); it.next();)
         top.emplace_back (it.getItem().isSeparator ? "-" : it.getItem().text, it.getItem().itemID);
-    const std::vector<std::pair<juce::String, int>> expectedTop{ { "load", 0 },
-                                                                 { "save", 0 },
-                                                                 { "-", 0 },
-                                                                 { "copy to clipboard", -15 },
-                                                                 { "paste from clipboard", -16 },
-                                                                 { "-", 0 },
-                                                                 { "Presets", 0 },
-                                                                 { "Metering", 0 },
-                                                                 { "Mixing", 0 },
-                                                                 { "USER", 0 } };
+    const std::vector<std::pair<juce::String, int>> expectedTop { { "load", 0 },
+                                                                  { "save", 0 },
+                                                                  { "-", 0 },
+                                                                  { "copy to clipboard", -15 },
+                                                                  { "paste from clipboard", -16 },
+                                                                  { "-", 0 },
+                                                                  { "Presets", 0 },
+                                                                  { "Metering", 0 },
+                                                                  { "Mixing", 0 },
+                                                                  { "USER", 0 } };
     EXPECT_EQ (top, expectedTop);
 
     const auto load = subMenu (browser.presetMenu, "load");
@@ -230,7 +230,7 @@ TEST (PresetBrowserStepping, ArrowsStepWithoutWrapAroundAndNeverReadPastTheList)
         int expectedNumber; // lastPresetNumber after the click
         const char* loaded; // the preset name afterwards; null: nothing was loaded
     };
-    const Case cases[]{
+    const Case cases[] {
         { "nothing chosen yet, next", 0, -1, true, 0, "Standard VU" },
         { "nothing chosen yet, previous", 0, -1, false, -1, nullptr },
         { "first entry, previous", 0, 0, false, 0, nullptr },
@@ -350,7 +350,7 @@ TEST_F (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
         const char* what;
         std::function<juce::File (const juce::File& folder)> chosen;
     };
-    const Case cases[]{
+    const Case cases[] {
         { "cancelled", [] (const juce::File&) { return juce::File(); } },
         { "target is a folder",
           [] (const juce::File& folder)

@@ -31,10 +31,9 @@ std::unique_ptr<StandaloneFilterWindowOrvandell> makeWindow (juce::PropertySet& 
     auto type = std::make_unique<qarn::test::FakeAudioDeviceType> (512);
     deviceType = type.get();
     types.push_back (std::move (type));
-    return std::make_unique<StandaloneFilterWindowOrvandell> ("QARN", juce::Colours::darkgrey, &settings, false,
-                                                              juce::String(), nullptr,
-                                                              juce::Array<StandalonePluginHolder::PluginInOuts>(),
-                                                              false, std::move (types), false);
+    return std::make_unique<StandaloneFilterWindowOrvandell> (
+        "QARN", juce::Colours::darkgrey, &settings, false, juce::String(), nullptr,
+        juce::Array<StandalonePluginHolder::PluginInOuts>(), false, std::move (types), false);
 }
 
 // A left click as the window system delivers it: through the window's peer, so it lands on
@@ -45,7 +44,8 @@ void clickAt (juce::Component& component, juce::Point<int> local)
     ASSERT_NE (peer, nullptr);
     const auto position = peer->getComponent().getLocalPoint (&component, local).toFloat();
     static juce::int64 time = juce::Time::currentTimeMillis();
-    const auto send = [&] (juce::ModifierKeys mods) {
+    const auto send = [&] (juce::ModifierKeys mods)
+    {
         time += 100;
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
@@ -142,8 +142,9 @@ protected:
         {
             for (int i = 0; i < 512; ++i)
             {
-                const auto v = peak * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0
-                                                        * (double) (phase++) / 48000.0);
+                const auto v =
+                    peak
+                    * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) (phase++) / 48000.0);
                 in.setSample (0, i, v);
                 in.setSample (1, i, v);
             }

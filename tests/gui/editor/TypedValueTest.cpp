@@ -83,21 +83,27 @@ struct Box
 // The boxes of one processor's widgets, built as the editor builds them.
 struct Widgets
 {
-    explicit Widgets (Processor& p) : processor (p)
+    explicit Widgets (Processor& p)
+        : processor (p)
     {
-        const std::pair<juce::AudioParameterFloat*, const char*> trims[] = {
-            { p.trimL, "TRIM LEFT" }, { p.trimR, "TRIM RIGHT" }, { p.trimMid, "TRIM MID" }, { p.trimSide, "TRIM SIDE" }
-        };
+        const std::pair<juce::AudioParameterFloat*, const char*> trims[] = { { p.trimL, "TRIM LEFT" },
+                                                                             { p.trimR, "TRIM RIGHT" },
+                                                                             { p.trimMid, "TRIM MID" },
+                                                                             { p.trimSide, "TRIM SIDE" } };
         for (size_t i = 0; i < 4; ++i)
         {
-            auto& knob = *knobs.emplace_back (
-                std::make_unique<SuperKnobComposed_Param> (trims[i].first, &p.trimDefaults[i]));
+            auto& knob =
+                *knobs.emplace_back (std::make_unique<SuperKnobComposed_Param> (trims[i].first, &p.trimDefaults[i]));
             auto* trim = trims[i].first;
             auto* composite = &knob;
-            boxes.push_back ({ trims[i].second, knob.valueLabel.get(),
+            boxes.push_back ({ trims[i].second,
+                               knob.valueLabel.get(),
                                { &knob.valueLabel->getTextValue(), &knob.knob->getValueObject() },
-                               [trim] { return trim->get(); }, -24.0f, 24.0f,
-                               [composite] {
+                               [trim] { return trim->get(); },
+                               -24.0f,
+                               24.0f,
+                               [composite]
+                               {
                                    composite->knob->pull();
                                    composite->pull();
                                } });
@@ -134,8 +140,13 @@ struct Widgets
     void addSlider (const juce::String& name, juce::Slider& slider, cParam& setting, std::function<void()> tick)
     {
         auto* param = &setting;
-        boxes.push_back ({ name, valueBoxOf (slider), { &slider.getValueObject() }, [param] { return param->value.load(); },
-                           setting.minimum, setting.maximum, std::move (tick) });
+        boxes.push_back ({ name,
+                           valueBoxOf (slider),
+                           { &slider.getValueObject() },
+                           [param] { return param->value.load(); },
+                           setting.minimum,
+                           setting.maximum,
+                           std::move (tick) });
     }
 
     Processor& processor;
@@ -162,10 +173,10 @@ TEST (TypedValue, EveryValueBoxEndsFiniteInRangeAndTheLoopGoesIdle)
         const char* text;
         Expect expect;
     } texts[] = {
-        { "nan", Expect::zero },       { "-nan", Expect::zero },      { "NaN", Expect::zero },
-        { "inf", Expect::maximum },    { "-inf", Expect::minimum },   { "1e999", Expect::maximum },
-        { "-1e999", Expect::minimum }, { "", Expect::zero },          { "abc", Expect::zero },
-        { " 3", Expect::inRange },     { "-6,5", Expect::inRange },   { "+3", Expect::inRange },
+        { "nan", Expect::zero },       { "-nan", Expect::zero },    { "NaN", Expect::zero },
+        { "inf", Expect::maximum },    { "-inf", Expect::minimum }, { "1e999", Expect::maximum },
+        { "-1e999", Expect::minimum }, { "", Expect::zero },        { "abc", Expect::zero },
+        { " 3", Expect::inRange },     { "-6,5", Expect::inRange }, { "+3", Expect::inRange },
     };
 
     Processor processor;
@@ -253,8 +264,10 @@ TEST (TypedValue, ValuesThatRoundToZeroShowNoMinusSign)
     auto& calBar = *widgets.calBar.bar->slider;
     EXPECT_EQ (calBar.getTextFromValue (-1.0e-9), "0.0");
     EXPECT_EQ (widgets.metersOnly.referenceSlider->getTextFromValue (-1.0e-9), "0.0");
-    auto& clipSlider = *static_cast<juce::Slider*> (widgets.meterSettings.getControl (MeterSettingsComponent::sliderLedClipLevel));
+    auto& clipSlider =
+        *static_cast<juce::Slider*> (widgets.meterSettings.getControl (MeterSettingsComponent::sliderLedClipLevel));
     EXPECT_EQ (clipSlider.getTextFromValue (-1.0e-9), "0.00");
-    auto& peakSlider = *static_cast<juce::Slider*> (widgets.meterSettings.getControl (MeterSettingsComponent::sliderLedPeakLevel));
+    auto& peakSlider =
+        *static_cast<juce::Slider*> (widgets.meterSettings.getControl (MeterSettingsComponent::sliderLedPeakLevel));
     EXPECT_EQ (peakSlider.getTextFromValue (-0.04), "0.0");
 }

@@ -15,14 +15,14 @@ namespace
 class OverlaySettingsWindow : public ::testing::Test
 {
 protected:
-    void SetUp () override
+    void SetUp() override
     {
-        if (!qarn::test::haveDisplay ())
-            GTEST_SKIP () << "no display";
-        ignoreXErrors = std::make_unique<qarn::test::IgnoreXErrors> ();
+        if (! qarn::test::haveDisplay())
+            GTEST_SKIP() << "no display";
+        ignoreXErrors = std::make_unique<qarn::test::IgnoreXErrors>();
     }
 
-    void TearDown () override { qarn::test::runMessageLoopFor (20); }
+    void TearDown() override { qarn::test::runMessageLoopFor (20); }
 
     std::unique_ptr<qarn::test::IgnoreXErrors> ignoreXErrors;
     qarn::test::ScopedUserHome home;
@@ -37,18 +37,18 @@ TEST_F (OverlaySettingsWindow, SettingsAreaOpensTheMeterPageThatClosesWithTheOve
     overlay->setVisible (true); // only a visible component takes the mouse
 
     auto* area = dynamic_cast<juce::Button*> (overlay->getComponentAt (juce::Point<int> (30, 30)));
-    ASSERT_EQ (area, overlay->settingsButton.get ());
-    area->triggerClick ();
+    ASSERT_EQ (area, overlay->settingsButton.get());
+    area->triggerClick();
     qarn::test::runMessageLoopFor (50);
 
-    ASSERT_TRUE (overlay->settingsDialog.isOpen ());
-    juce::Component::SafePointer<juce::DialogWindow> window (overlay->settingsDialog.getWindow ());
-    EXPECT_EQ (window->getName (), "Meter Settings");
-    EXPECT_NE (dynamic_cast<MeterSettingsComponent*> (window->getContentComponent ()), nullptr);
-    EXPECT_TRUE (window->isCurrentlyModal ());
-    EXPECT_FALSE (area->getToggleState ()) << "the settings area does not toggle";
+    ASSERT_TRUE (overlay->settingsDialog.isOpen());
+    juce::Component::SafePointer<juce::DialogWindow> window (overlay->settingsDialog.getWindow());
+    EXPECT_EQ (window->getName(), "Meter Settings");
+    EXPECT_NE (dynamic_cast<MeterSettingsComponent*> (window->getContentComponent()), nullptr);
+    EXPECT_TRUE (window->isCurrentlyModal());
+    EXPECT_FALSE (area->getToggleState()) << "the settings area does not toggle";
 
-    overlay.reset ();
+    overlay.reset();
     EXPECT_EQ (window, nullptr);
-    EXPECT_EQ (juce::ModalComponentManager::getInstance ()->getNumModalComponents (), 0);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }

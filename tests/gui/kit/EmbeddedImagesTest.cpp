@@ -21,8 +21,10 @@ struct Slot
 std::vector<Slot> allSlots()
 {
     std::vector<Slot> slots;
-    auto add = [&slots] (std::string where, std::function<const juce::Image&()> get, const char* resource, int w,
-                         int h) { slots.push_back ({ std::move (where), std::move (get), resource, w, h }); };
+    auto add = [&slots] (std::string where, std::function<const juce::Image&()> get, const char* resource, int w, int h)
+    {
+        slots.push_back ({ std::move (where), std::move (get), resource, w, h });
+    };
 
     const char* meter[] = { "BG1_png", "BG2_png", "BG3_png", "BG4_png", "BG3s_png", nullptr, nullptr, nullptr };
     const char* pillOff[] = { "GlassBrightPillOff_png", "GlassBrownPillOff_png", "GlassBrownPillOff_png",
@@ -33,11 +35,14 @@ std::vector<Slot> allSlots()
     for (int skin = 0; skin < 8; ++skin)
     {
         const auto s = std::to_string (skin);
-        add ("meter " + s, [skin]() -> const juce::Image& { return getMeterImage (skin); }, meter[skin], 450, 222);
-        add ("A " + s, [skin]() -> const juce::Image& { return getSkinImageA (skin); },
-             skin < 4 ? pillOff[skin] : nullptr, 110, 62);
-        add ("B " + s, [skin]() -> const juce::Image& { return getSkinImageB (skin); },
-             skin < 4 ? large[skin] : nullptr, 300, 56);
+        add (
+            "meter " + s, [skin]() -> const juce::Image& { return getMeterImage (skin); }, meter[skin], 450, 222);
+        add (
+            "A " + s, [skin]() -> const juce::Image& { return getSkinImageA (skin); },
+            skin < 4 ? pillOff[skin] : nullptr, 110, 62);
+        add (
+            "B " + s, [skin]() -> const juce::Image& { return getSkinImageB (skin); }, skin < 4 ? large[skin] : nullptr,
+            300, 56);
     }
 
     const char* offNames[4][3] = {
@@ -58,10 +63,12 @@ std::vector<Slot> allSlots()
         for (int form = 0; form < 3; ++form)
         {
             const auto s = std::to_string (type) + "/" + std::to_string (form);
-            add ("glass off " + s, [=]() -> const juce::Image& { return getGlassOffImage (type, form); },
-                 type < 4 ? offNames[type][form] : nullptr, formSize[form][0], formSize[form][1]);
-            add ("glass on " + s, [=]() -> const juce::Image& { return getGlassOnImage (type, form); },
-                 type < 4 ? onNames[type][form] : nullptr, formSize[form][0], formSize[form][1]);
+            add (
+                "glass off " + s, [=]() -> const juce::Image& { return getGlassOffImage (type, form); },
+                type < 4 ? offNames[type][form] : nullptr, formSize[form][0], formSize[form][1]);
+            add (
+                "glass on " + s, [=]() -> const juce::Image& { return getGlassOnImage (type, form); },
+                type < 4 ? onNames[type][form] : nullptr, formSize[form][0], formSize[form][1]);
         }
 
     const char* leds[2][4] = {
@@ -71,10 +78,12 @@ std::vector<Slot> allSlots()
 
     for (int set = 0; set < 2; ++set)
         for (int colour = 0; colour < 4; ++colour)
-            add (std::string ("LED ") + leds[set][colour],
-                 [=]() -> const juce::Image& { return getLedImage (set, colour); }, leds[set][colour], 75, 75);
+            add (
+                std::string ("LED ") + leds[set][colour],
+                [=]() -> const juce::Image& { return getLedImage (set, colour); }, leds[set][colour], 75, 75);
 
-    add ("overlay", []() -> const juce::Image& { return getCommonOverlayImage(); }, "ButtonReflection_png", 50, 50);
+    add (
+        "overlay", []() -> const juce::Image& { return getCommonOverlayImage(); }, "ButtonReflection_png", 50, 50);
     return slots;
 }
 } // namespace

@@ -45,9 +45,11 @@ int inkHeight (const juce::Image& image)
 
 void expectColourNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
 {
-    EXPECT_NEAR (actual.getAlpha(), expected.getAlpha(), tolerance) << actual.toString() << " vs " << expected.toString();
+    EXPECT_NEAR (actual.getAlpha(), expected.getAlpha(), tolerance)
+        << actual.toString() << " vs " << expected.toString();
     EXPECT_NEAR (actual.getRed(), expected.getRed(), tolerance) << actual.toString() << " vs " << expected.toString();
-    EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << actual.toString() << " vs " << expected.toString();
+    EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance)
+        << actual.toString() << " vs " << expected.toString();
     EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << actual.toString() << " vs " << expected.toString();
 }
 
@@ -237,7 +239,8 @@ TEST (LookAndFeelOrvandell, OnlyEditableLabelsGetABackground)
     label.setColour (juce::Label::backgroundColourId, juce::Colours::red);
     label.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
 
-    auto draw = [&] {
+    auto draw = [&]
+    {
         auto canvas = blankCanvas (100, 30);
         juce::Graphics g (canvas);
         lf.drawLabel (g, label);
@@ -261,7 +264,8 @@ TEST (LookAndFeelOrvandell, PopupMenuFontShrinksOnlyToTheItemHeight)
     LookAndFeelOrvandell lf;
     lf.setColour (juce::PopupMenu::textColourId, juce::Colours::black);
 
-    auto drawItem = [&] (float fontHeight, int itemHeight) {
+    auto drawItem = [&] (float fontHeight, int itemHeight)
+    {
         lf.setMenuFontHeight (fontHeight);
         auto canvas = blankCanvas (300, itemHeight);
         juce::Graphics g (canvas);

@@ -43,10 +43,8 @@ TEST (LookAndFeelSkins, EveryColourOfEverySkin)
           { 0xff000000, 0xff2c3b3d, 0xff0e0a04, 0xff000000, 0xff1b1a14, 0xffd1bc8c, 0xff343c25, 0xff34434d } },
         { juce::TextEditor::highlightedTextColourId,
           { 0xffffffff, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
-        { juce::TextEditor::textColourId,
-          { 0xff000000, kept, kept, kept, kept, kept, kept, kept } },
-        { juce::TextEditor::backgroundColourId,
-          { 0xffffffff, kept, kept, kept, kept, kept, kept, kept } },
+        { juce::TextEditor::textColourId, { 0xff000000, kept, kept, kept, kept, kept, kept, kept } },
+        { juce::TextEditor::backgroundColourId, { 0xffffffff, kept, kept, kept, kept, kept, kept, kept } },
         { juce::Slider::trackColourId,
           { 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0xff20190d, 0xff4e4c44, 0xff252a1a, 0xff252f37 } },
         { juce::Slider::rotarySliderFillColourId,
@@ -55,8 +53,7 @@ TEST (LookAndFeelSkins, EveryColourOfEverySkin)
           { 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0xff20190d, 0xff4e4c44, 0xff252a1a, 0xff252f37 } },
         { juce::Slider::textBoxTextColourId,
           { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
-        { juce::Slider::textBoxHighlightColourId,
-          { 0xff000000, kept, kept, kept, kept, kept, kept, kept } },
+        { juce::Slider::textBoxHighlightColourId, { 0xff000000, kept, kept, kept, kept, kept, kept, kept } },
         { juce::TextButton::textColourOffId,
           { 0xff000000, 0xffdcdcd6, 0xffc6b569, 0xff7bb9e0, 0xffe8e3cf, 0xff000000, 0xfffcf6d3, 0xffe2e7e8 } },
         { juce::TextButton::textColourOnId,
@@ -116,7 +113,8 @@ TEST (LookAndFeelSkins, EverySkinFollowsItsTextAndButtonColours)
         EXPECT_EQ (argb (skins, skin, juce::PopupMenu::backgroundColourId), button);
 
         const auto imageSkin = skin < 4;
-        EXPECT_EQ (skins[skin].getShape(), imageSkin ? glassShapeImage : (skin == 4 ? glassShapeEmbossed : glassShapeFlat));
+        EXPECT_EQ (skins[skin].getShape(),
+                   imageSkin ? glassShapeImage : (skin == 4 ? glassShapeEmbossed : glassShapeFlat));
         EXPECT_EQ (skins[skin].getImageA().isValid(), imageSkin);
         EXPECT_EQ (skins[skin].getImageB().isValid(), imageSkin);
 
@@ -178,7 +176,8 @@ juce::Image panelArtwork (int skin)
 class SamplePanel : public juce::Component
 {
 public:
-    SamplePanel (LookAndFeelOrvandell& lf, int skinIndex) : skin (skinIndex)
+    SamplePanel (LookAndFeelOrvandell& lf, int skinIndex)
+        : skin (skinIndex)
     {
         title.setText ("Output", juce::dontSendNotification);
         value.setText ("-18.0", juce::dontSendNotification);
@@ -292,8 +291,8 @@ void writePng (const juce::Image& picture, const juce::File& file)
 TEST (LookAndFeelSkins, RenderSamplePanels)
 {
     SkinLookAndFeels skins;
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getSiblingFile ("skin-samples");
+    const auto folder =
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("skin-samples");
     ASSERT_TRUE (folder.createDirectory());
     juce::Image sheet (juce::Image::ARGB, 4 * 460, 2 * 300, true);
 
@@ -311,7 +310,8 @@ TEST (LookAndFeelSkins, RenderSamplePanels)
         // skin's text colour inside their own bounds (at twice the size), and nowhere in the free strip
         // between the boxes and the buttons.
         const auto text = skins[skin].findColour (juce::Label::textColourId);
-        auto textPixelsIn = [&] (juce::Rectangle<int> area) {
+        auto textPixelsIn = [&] (juce::Rectangle<int> area)
+        {
             int n = 0;
             area = area * 2;
             for (int y = area.getY(); y < area.getBottom(); ++y)

@@ -110,8 +110,8 @@ TEST (Artwork, RegeneratingReproducesTheCommittedFiles)
         const auto hint = "; run qarn_artwork, re-run cmake and rebuild";
         if (art.kind == qarn::artwork::FileKind::png)
             EXPECT_TRUE (d.largest <= 2 && d.changedShare < 0.001)
-                << "largest difference " << d.largest << " at " << d.where.toString() << ", "
-                << d.changedShare * 100.0 << " % of values differ" << hint;
+                << "largest difference " << d.largest << " at " << d.where.toString() << ", " << d.changedShare * 100.0
+                << " % of values differ" << hint;
         else // a different JPEG library may also round its transforms differently
             EXPECT_TRUE (d.largest <= 3 && d.mean < 0.5) << d.largest << " " << d.mean << hint;
     }
@@ -215,9 +215,8 @@ TEST (Artwork, EveryImageHasItsStoredSizeAndRole)
             // Opaque plate around a clear window where the meter sits.
             const auto sx = img.getWidth() / (art.fileName.endsWith ("2.png") ? 1312.0 : 682.0);
             const auto sy = img.getHeight() / (art.fileName.endsWith ("2.png") ? 933.0 : 886.0);
-            const auto alphaAt = [&] (double x, double y) {
-                return img.getPixelAt (juce::roundToInt (x * sx), juce::roundToInt (y * sy)).getAlpha();
-            };
+            const auto alphaAt = [&] (double x, double y)
+            { return img.getPixelAt (juce::roundToInt (x * sx), juce::roundToInt (y * sy)).getAlpha(); };
             EXPECT_EQ (alphaAt (341, 560), 255);
             EXPECT_EQ (alphaAt (40, 100), 255);
             EXPECT_LT (alphaAt (341, 300), 40);
@@ -233,13 +232,15 @@ TEST (Artwork, EveryImageHasItsStoredSizeAndRole)
 
 TEST (Artwork, RolesThatTheWidgetsRelyOn)
 {
-    const auto image = [] (const char* name) {
+    const auto image = [] (const char* name)
+    {
         for (const auto& art : allArtwork())
             if (art.fileName == name)
                 return art.image;
         return juce::Image();
     };
-    const auto meanAlpha = [] (const juce::Image& img) {
+    const auto meanAlpha = [] (const juce::Image& img)
+    {
         double sum = 0.0;
         for (int y = 0; y < img.getHeight(); ++y)
             for (int x = 0; x < img.getWidth(); ++x)
@@ -260,7 +261,8 @@ TEST (Artwork, RolesThatTheWidgetsRelyOn)
     {
         const auto metal = image ("BrushedAluSeamless.jpg");
         const auto size = metal.getWidth();
-        const auto step = [&metal, size] (bool alongX, int a, int b) {
+        const auto step = [&metal, size] (bool alongX, int a, int b)
+        {
             double sum = 0.0;
             for (int i = 0; i < size; ++i)
                 sum += std::abs ((alongX ? metal.getPixelAt (a, i) : metal.getPixelAt (i, a)).getBrightness()
@@ -281,7 +283,8 @@ TEST (Artwork, RolesThatTheWidgetsRelyOn)
     for (const auto* name : { "needleShadow.png", "needleShadowSpitz.png", "needleGlow.png" })
     {
         const auto needle = image (name);
-        const auto rowAlpha = [&needle] (int y) {
+        const auto rowAlpha = [&needle] (int y)
+        {
             int hi = 0;
             for (int x = 0; x < needle.getWidth(); ++x)
                 hi = std::max (hi, static_cast<int> (needle.getPixelAt (x, y).getAlpha()));
@@ -336,9 +339,8 @@ Found findOpaquePixels (const juce::Image& sheet, const juce::Image& image)
     const auto imageArgb = image.convertedToFormat (juce::Image::ARGB);
     const juce::Image::BitmapData s (sheet, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData m (imageArgb, juce::Image::BitmapData::readOnly);
-    const auto pixel = [] (const juce::Image::BitmapData& d, int x, int y) {
-        return reinterpret_cast<const juce::PixelARGB*> (d.getPixelPointer (x, y));
-    };
+    const auto pixel = [] (const juce::Image::BitmapData& d, int x, int y)
+    { return reinterpret_cast<const juce::PixelARGB*> (d.getPixelPointer (x, y)); };
 
     std::vector<std::pair<juce::Point<int>, juce::uint32>> opaque;
     for (int y = 0; y < m.height; ++y)
@@ -358,10 +360,12 @@ Found findOpaquePixels (const juce::Image& sheet, const juce::Image& image)
             if (pixel (s, x, y)->getNativeARGB() != first.second)
                 continue;
             const auto origin = juce::Point<int> (x, y) - first.first;
-            const auto all = std::all_of (opaque.begin(), opaque.end(), [&] (const auto& px) {
-                const auto at = origin + px.first;
-                return pixel (s, at.x, at.y)->getNativeARGB() == px.second;
-            });
+            const auto all = std::all_of (opaque.begin(), opaque.end(),
+                                          [&] (const auto& px)
+                                          {
+                                              const auto at = origin + px.first;
+                                              return pixel (s, at.x, at.y)->getNativeARGB() == px.second;
+                                          });
             if (all)
                 return { true, origin };
         }

@@ -21,7 +21,10 @@ struct DrawnText
 class TextRecorder : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
-    explicit TextRecorder (const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer (image) {}
+    explicit TextRecorder (const juce::Image& image)
+        : juce::LowLevelGraphicsSoftwareRenderer (image)
+    {
+    }
 
     void setFont (const juce::Font& font) override
     {
@@ -64,7 +67,8 @@ public:
                 run.font.getTypefacePtr()->getOutlineForGlyph (glyph, outline);
                 outline.applyTransform (juce::AffineTransform::scale (height * run.font.getHorizontalScale(), height)
                                             .followedBy (transform));
-                drawn.bounds = drawn.bounds.isEmpty() ? outline.getBounds() : drawn.bounds.getUnion (outline.getBounds());
+                drawn.bounds =
+                    drawn.bounds.isEmpty() ? outline.getBounds() : drawn.bounds.getUnion (outline.getBounds());
             }
             result.push_back (drawn);
         }
@@ -84,7 +88,8 @@ private:
 template <typename PaintableComponent>
 std::vector<DrawnText> textsDrawnBy (PaintableComponent& component)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
+                       true);
     TextRecorder recorder (image);
     juce::Graphics g (recorder);
     component.paint (g);

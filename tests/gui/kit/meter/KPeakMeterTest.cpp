@@ -11,7 +11,7 @@ using namespace qarn::test;
 
 namespace
 {
-const juce::Colour ink{ 0xff000000 }, red{ 0xffff0000 };
+const juce::Colour ink { 0xff000000 }, red { 0xffff0000 };
 
 // A ring or marker at one pixel per reference unit, inside a parent for repaint counting.
 struct RingFixture
@@ -19,7 +19,8 @@ struct RingFixture
     juce::Component parent;
     KPeakMeter ring;
 
-    explicit RingFixture (bool markerMode) : ring (markerMode)
+    explicit RingFixture (bool markerMode)
+        : ring (markerMode)
     {
         parent.setSize (820, 820);
         parent.addAndMakeVisible (ring);

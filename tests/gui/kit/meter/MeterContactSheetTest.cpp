@@ -100,7 +100,7 @@ TEST (MeterContactSheet, EveryMeterTypeAndCompensationInEachSkin)
         int type, compensation;
         const char* name;
     } columns[] = { { 0, 0, "VU" },       { 1, 0, "DIN" },  { 2, 0, "RMS" }, { 2, 1, "RMS +3dB" },
-                   { 2, 2, "RMS K-12" }, { 2, 3, "K-14" }, { 2, 4, "K-20" } };
+                    { 2, 2, "RMS K-12" }, { 2, 3, "K-14" }, { 2, 4, "K-20" } };
 
     ContactSheet sheet ((int) std::size (columns));
     for (int skin = 0; skin < 8; ++skin)

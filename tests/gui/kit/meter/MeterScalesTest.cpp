@@ -36,14 +36,14 @@ const std::vector<Point> vuMainTickMids = {
     mid (405, 110, 405, 82),  mid (456, 114, 461, 85),  mid (484, 119, 488, 104), mid (513, 126, 523, 98),
 };
 const std::vector<Point> vuAccentTickMids = { mid (547, 126, 553, 112), mid (578, 139, 589, 120),
-                                             mid (640, 181, 657, 163), mid (694, 244, 723, 224) };
+                                              mid (640, 181, 657, 163), mid (694, 244, 723, 224) };
 const std::vector<Point> ppmMainTickMids = {
     mid (114, 230, 84, 206),  mid (142, 216, 106, 182), mid (166, 182, 142, 152),
     mid (268, 140, 248, 96),  mid (414, 106, 415, 72),  mid (510, 124, 522, 86),
     mid (562, 142, 569, 128), mid (672, 224, 701, 198), mid (678, 244, 702, 228),
 };
 const std::vector<Point> ppmAccentTickMids = { mid (432, 118, 434, 98), mid (486, 136, 498, 92),
-                                              mid (588, 176, 614, 138) };
+                                               mid (588, 176, 614, 138) };
 
 // Middle of RMS tick t (0..1): outer end at radius 468 about (400, 540), inner end at radius
 // 424.35 about (400, 531), angle t × 1.7584074 − 2.45.
@@ -54,7 +54,7 @@ Point rmsTickMid (float t)
                 540 + 468 * std::sin (u));
 }
 
-const MeterColours colours{ juce::Colour (0xff000000), juce::Colour (0xffff0000) };
+const MeterColours colours { juce::Colour (0xff000000), juce::Colour (0xffff0000) };
 
 // A scale at one pixel per reference unit, colours from its own look-and-feel.
 struct ScaleFixture
@@ -65,7 +65,7 @@ struct ScaleFixture
     explicit ScaleFixture (int meterType)
     {
         applyMeterColours (lookAndFeel, colours);
-        const RelaxedAtomic<int32_t> type{ meterType };
+        const RelaxedAtomic<int32_t> type { meterType };
         scales = makeMeterScales (&type);
         scales->setLookAndFeel (&lookAndFeel);
         scales->scale = 1.0f;
@@ -165,10 +165,9 @@ TEST (MeterScales, RmsAccentSplitFollowsTheRedThreshold)
         for (int k = 0; k <= 8; ++k)
         {
             const auto p = rmsTickMid ((float) k * 0.125f);
-            const bool isAccent =
-                std::find (c.accentMajors.begin(), c.accentMajors.end(), k) != c.accentMajors.end();
+            const bool isAccent = std::find (c.accentMajors.begin(), c.accentMajors.end(), k) != c.accentMajors.end();
             EXPECT_EQ (hasColourNear (accent, p.x, p.y, colours.red), isAccent) << "red " << c.red << " major " << k;
-            EXPECT_EQ (hasColourNear (main, p.x, p.y, colours.ink), !isAccent) << "red " << c.red << " major " << k;
+            EXPECT_EQ (hasColourNear (main, p.x, p.y, colours.ink), ! isAccent) << "red " << c.red << " major " << k;
         }
 
         int accentMinors = 0;
@@ -220,9 +219,9 @@ TEST (MeterScales, RmsComfortBandHasTheWidthOfTheComfortZone)
 // The two extra K-14 numbers and the compensation text, by compensation index.
 TEST (MeterScales, RmsTextsFollowTheCompensation)
 {
-    const juce::Rectangle<int> firstK14Extra{ 440, 34, 28, 32 };  // inside box (424, 28, 60, 44)
-    const juce::Rectangle<int> secondK14Extra{ 549, 56, 28, 32 }; // inside box (533, 50, 60, 44)
-    const juce::Rectangle<int> compensationText{ 271, 318, 260, 30 };
+    const juce::Rectangle<int> firstK14Extra { 440, 34, 28, 32 };  // inside box (424, 28, 60, 44)
+    const juce::Rectangle<int> secondK14Extra { 549, 56, 28, 32 }; // inside box (533, 50, 60, 44)
+    const juce::Rectangle<int> compensationText { 271, 318, 260, 30 };
 
     for (int index = 0; index <= 5; ++index)
     {
@@ -262,10 +261,12 @@ TEST (MeterScales, EveryTextIsPrintedWholeAtEveryGuiSize)
         std::vector<juce::String> texts; // spaces are not drawn
     };
     std::vector<Config> configs = {
-        { 0, 0, { "VU", "VU", "+1", "+2", "+3", "-20", "-10", "-7", "-5", "-3", "-2", "-1", "0", "0", "20", "40",
-                  "60", "80", "100" } },
-        { 1, 0, { "dB", "%", "50", "100", "-50", "-30", "-20", "-10", "-5", "0", "+5", "0", "1", "2", "3", "5", "10",
-                  "20", "30", "-9", "200" } },
+        { 0,
+          0,
+          { "VU", "VU", "+1", "+2", "+3", "-20", "-10", "-7", "-5", "-3", "-2", "-1", "0", "0", "20", "40", "60", "80",
+            "100" } },
+        { 1, 0, { "dB", "%", "50", "100", "-50", "-30", "-20", "-10", "-5", "0",  "+5",
+                  "0",  "1", "2",  "3",   "5",   "10",  "20",  "30",  "-9", "200" } },
     };
     const int references[] = { 2, 2, 10, 12, 18 };
     const char* const compensationTexts[] = { nullptr, "+3dB(AES-17)", "K-12", "K-14", "K-20" };

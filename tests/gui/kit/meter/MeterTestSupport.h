@@ -9,7 +9,7 @@ namespace qarn::test
 // Colours the meter painters look up, as a meter look-and-feel carries them.
 struct MeterColours
 {
-    juce::Colour ink{ 0xff000000 }, red{ 0xffff0000 }, faceCentre{ 0xffffffff }, faceEdge{ 0xffffffff };
+    juce::Colour ink { 0xff000000 }, red { 0xffff0000 }, faceCentre { 0xffffffff }, faceEdge { 0xffffffff };
 };
 
 inline void applyMeterColours (juce::LookAndFeel& lf, const MeterColours& c)
@@ -54,8 +54,8 @@ inline bool hasInkNear (const juce::Image& image, float x, float y, int radius =
         for (int dx = -radius; dx <= radius; ++dx)
         {
             const auto px = cx + dx, py = cy + dy;
-            if (px >= 0 && py >= 0 && px < image.getWidth() && py < image.getHeight() &&
-                image.getPixelAt (px, py).getAlpha() >= minAlpha)
+            if (px >= 0 && py >= 0 && px < image.getWidth() && py < image.getHeight()
+                && image.getPixelAt (px, py).getAlpha() >= minAlpha)
                 return true;
         }
     return false;

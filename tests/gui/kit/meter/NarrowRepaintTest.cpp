@@ -33,7 +33,7 @@ void expectNarrowEqualsFull (juce::Component& parent, juce::Component& component
     EXPECT_EQ (differingPixels (narrow, full), 0) << "from " << from << " to " << to;
 }
 
-const float moves[][2] = { { 0.5f, 0.52f }, { 0.1f, 0.9f },  { 0.9f, 0.2f },  { 0.0f, 0.3f },
+const float moves[][2] = { { 0.5f, 0.52f }, { 0.1f, 0.9f },  { 0.9f, 0.2f }, { 0.0f, 0.3f },
                            { 0.3f, 0.0f },  { 0.96f, 1.0f }, { 1.0f, 0.7f } };
 } // namespace
 
@@ -55,7 +55,8 @@ TEST (NarrowRepaint, NeedleMovesRepaintTheSamePixelsAsAWholeRepaint)
         needle->setNeedleStyle (s.style, 0, s.imageKind, false, 1.5f, 0.0f);
         needle->needleColour = juce::Colours::white;
         for (const auto& m : moves)
-            expectNarrowEqualsFull (parent, *needle, [&] (float v) { needle->setNeedlePosition (v); }, m[0], m[1]);
+            expectNarrowEqualsFull (
+                parent, *needle, [&] (float v) { needle->setNeedlePosition (v); }, m[0], m[1]);
     }
 }
 
@@ -79,7 +80,8 @@ TEST (NarrowRepaint, RingAndMarkerRepaintTheSamePixelsAsAWholeRepaint)
         ring.mainColour = juce::Colours::white;
         ring.accentColour = juce::Colours::red;
         for (const auto& p : peaks)
-            expectNarrowEqualsFull (parent, ring, [&] (float v) { ring.setPeakValue (v); }, p[0], p[1]);
+            expectNarrowEqualsFull (
+                parent, ring, [&] (float v) { ring.setPeakValue (v); }, p[0], p[1]);
     }
 }
 

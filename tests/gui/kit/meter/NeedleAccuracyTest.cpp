@@ -73,7 +73,7 @@ std::vector<Tick> rmsTicks (int reference)
         const auto u = (float) k * 0.125f * 1.7584074f - 2.45f;
         const auto v = reference + offsets[k];
         ticks.push_back ({ nullptr, (double) v, 400 + 424.35f * std::cos (u), 531 + 424.35f * std::sin (u),
-                          400 + 468 * std::cos (u), 540 + 468 * std::sin (u) });
+                           400 + 468 * std::cos (u), 540 + 468 * std::sin (u) });
     }
     return ticks;
 }
@@ -100,15 +100,13 @@ struct MeterCase
     {
         switch (meterType)
         {
-        case 0:
-            return std::pow (10.0, (r - 18.0) / 20.0);
-        case 1:
-            return std::pow (10.0, (r - 18.0 + 9.1) / 20.0);
-        default:
-        {
-            const double gainDb[] = { 0.0, 3.0, 15.0, 17.0, 23.0 };
-            return std::sqrt (2.0) * std::pow (10.0, (r - gainDb[compensation]) / 20.0);
-        }
+            case 0: return std::pow (10.0, (r - 18.0) / 20.0);
+            case 1: return std::pow (10.0, (r - 18.0 + 9.1) / 20.0);
+            default:
+            {
+                const double gainDb[] = { 0.0, 3.0, 15.0, 17.0, 23.0 };
+                return std::sqrt (2.0) * std::pow (10.0, (r - gainDb[compensation]) / 20.0);
+            }
         }
     }
 };
@@ -147,8 +145,9 @@ double settledPosition (Processor& p, double amplitude, double seconds)
     {
         for (int i = 0; i < blockSize; ++i, ++phase)
         {
-            const auto s = (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 *
-                                                         (double) (phase % 48000) / sampleRate));
+            const auto s = (float) (amplitude
+                                    * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0
+                                                * (double) (phase % 48000) / sampleRate));
             buffer.setSample (0, i, s);
             buffer.setSample (1, i, s);
         }
@@ -198,13 +197,14 @@ struct EditorLayout
     float unitFactor;             // unit width / 594
     juce::Point<int> scaleOrigin; // where the unit puts its scale holder
 
-    explicit EditorLayout (float g) : guiScale (g)
+    explicit EditorLayout (float g)
+        : guiScale (g)
     {
         unit = { S (50, g), S (118, g), S (594, g), S (296, g) };
         needle = { S (113, g), S (192, g), S (460, g), S (229, g) };
         unitFactor = (float) unit.getWidth() / 594.0f;
-        scaleOrigin = unit.getPosition() +
-                      juce::Point<int> (juce::roundToInt (29 * unitFactor), juce::roundToInt (26 * unitFactor));
+        scaleOrigin = unit.getPosition()
+                      + juce::Point<int> (juce::roundToInt (29 * unitFactor), juce::roundToInt (26 * unitFactor));
     }
 
     float pixelsPerUnit() const { return unitFactor * 0.661f; }
@@ -313,8 +313,8 @@ TEST (NeedleAccuracy, NeedlePointsAtThePrintedNumberAtEveryGuiSize)
                     worst[i] = r;
             }
             if (size == 2 || size == 5)
-                writeTestImage (picture, "needle-accuracy-" + c.name.replace (" ", "-").removeCharacters ("()+") + "-" +
-                                             juce::String (guiSizeNames[size]).dropLastCharacters (1));
+                writeTestImage (picture, "needle-accuracy-" + c.name.replace (" ", "-").removeCharacters ("()+") + "-"
+                                             + juce::String (guiSizeNames[size]).dropLastCharacters (1));
         }
 
         std::printf ("%-18s", c.name.toRawUTF8());
@@ -374,19 +374,19 @@ TEST (NeedleAccuracy, PeakRingEndsAtThePrintedValue)
         int ringWidth, ringHeight;
         double tolerance;
     };
-    std::vector<Placement> placements{ { "reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015 } };
+    std::vector<Placement> placements { { "reference canvas", {}, {}, 1.0f, 1.0f, 820, 560, 0.015 } };
     for (const size_t sizeIndex : { 0u, 2u, 5u })
     {
         const EditorLayout layout (guiScaleFactors[sizeIndex]);
         const auto g = layout.guiScale;
         placements.push_back ({ guiSizeNames[sizeIndex],
-                               { (double) (S (50, g) + S (33, g)), (double) (S (118, g) + S (30, g)) },
-                               layout.scaleOrigin.toDouble(),
-                               g * 0.985f * 0.661f,
-                               layout.pixelsPerUnit(),
-                               S (594, g),
-                               S (296, g),
-                               0.02 });
+                                { (double) (S (50, g) + S (33, g)), (double) (S (118, g) + S (30, g)) },
+                                layout.scaleOrigin.toDouble(),
+                                g * 0.985f * 0.661f,
+                                layout.pixelsPerUnit(),
+                                S (594, g),
+                                S (296, g),
+                                0.02 });
     }
 
     for (const auto& place : placements)

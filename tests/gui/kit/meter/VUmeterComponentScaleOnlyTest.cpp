@@ -12,10 +12,10 @@ namespace
 // A holder at the reference size with the neon scale colours, inside a parent.
 struct HolderFixture
 {
-    RelaxedAtomic<int32_t> meterType{ 0 };
+    RelaxedAtomic<int32_t> meterType { 0 };
     juce::LookAndFeel_V4 lookAndFeel;
     juce::Component parent;
-    VUmeterComponentScaleOnly holder{ &meterType };
+    VUmeterComponentScaleOnly holder { &meterType };
 
     HolderFixture()
     {

@@ -13,7 +13,7 @@ using namespace qarn::test;
 namespace
 {
 constexpr int needleW = 460, needleH = 229;
-const juce::Colour needleRed{ 0xffff0000 };
+const juce::Colour needleRed { 0xffff0000 };
 
 // A needle as the editor lays it out at the reference size, inside a parent so that repaint
 // requests reach a counter.
@@ -81,7 +81,8 @@ TEST (VUneedleComponent, PositionsAreClampedAndStopAtTheEnds)
     {
         float given, stored;
     } cases[] = {
-        { 0.3f, 0.3f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { 1.7f, 1.0f }, { -0.3f, 0.0f }, { 0.02f, 0.02f },
+        { 0.3f, 0.3f },   { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { 1.7f, 1.0f }, { -0.3f, 0.0f },
+        { 0.02f, 0.02f },
     };
     for (const auto& c : cases)
     {
@@ -127,8 +128,7 @@ TEST (VUneedleComponent, ImageKindsAndImageOnlyStyle)
     int red = 0;
     for (int y = 0; y < needleH; ++y)
         for (int x = upright.getX(); x < upright.getRight(); ++x)
-            red +=
-                colourDistance (image.getPixelAt (x, y), needleRed) < 60 && image.getPixelAt (x, y).getAlpha() > 128;
+            red += colourDistance (image.getPixelAt (x, y), needleRed) < 60 && image.getPixelAt (x, y).getAlpha() > 128;
     EXPECT_EQ (red, 0);
 
     f.needle->setNeedleStyle (9, 0, 4, false, 1.0f, 0.0f);

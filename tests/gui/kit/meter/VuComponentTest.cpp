@@ -93,8 +93,9 @@ TEST (VuComponent, SkinColoursReachEveryChild)
 
         const auto image = renderComponent (*f.unit);
         // A corner of the face well away from every mark shows the face colour.
-        EXPECT_LE (colourDistance (image.getPixelAt (590, 5), skin == 2 ? skinPaletteDark[2] : skinPalette[(size_t) skin]),
-                   skin == 2 ? 40 : 0)
+        EXPECT_LE (
+            colourDistance (image.getPixelAt (590, 5), skin == 2 ? skinPaletteDark[2] : skinPalette[(size_t) skin]),
+            skin == 2 ? 40 : 0)
             << "skin " << skin;
     }
 }
@@ -186,8 +187,8 @@ TEST (VuComponent, NameAndWrenchVisibility)
     {
         bool metersOnly, hideAll, labelShown, buttonShown;
     } steps[] = {
-        { true, true, true, false },   { false, true, false, false }, { false, false, false, false },
-        { true, false, false, true },  { true, true, true, false },   { true, false, false, true },
+        { true, true, true, false },  { false, true, false, false }, { false, false, false, false },
+        { true, false, false, true }, { true, true, true, false },   { true, false, false, true },
         { false, true, false, true },
     };
     int step = 0;

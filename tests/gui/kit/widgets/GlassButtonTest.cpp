@@ -27,11 +27,11 @@ juce::Image paintButton (GlassButton& button, bool on, int w, int h)
 // First row, going down the centre column from `from`, whose pixel is mostly the blue pad.
 int firstPadRow (const juce::Image& image, int from)
 {
-    const auto x = image.getWidth () / 2;
-    for (int y = from; y < image.getHeight (); ++y)
+    const auto x = image.getWidth() / 2;
+    for (int y = from; y < image.getHeight(); ++y)
     {
         const auto c = image.getPixelAt (x, y);
-        if (c.getAlpha () > 200 && c.getBlue () > 150 && c.getRed () < 110)
+        if (c.getAlpha() > 200 && c.getBlue() > 150 && c.getRed() < 110)
             return y;
     }
     return -1;
@@ -44,9 +44,9 @@ TEST (GlassButton, SetTypePicksTheShapeAndTheArtwork)
     {
         int type, shape;
         bool hasArtwork;
-    } cases[] = {{0, glassShapeImage, true}, {1, glassShapeImage, true},     {2, glassShapeImage, true},
-                 {3, glassShapeImage, true}, {4, glassShapeEmbossed, false}, {5, glassShapeFlat, false},
-                 {6, glassShapeFlat, false}, {7, glassShapeFlat, false}};
+    } cases[] = { { 0, glassShapeImage, true }, { 1, glassShapeImage, true },     { 2, glassShapeImage, true },
+                  { 3, glassShapeImage, true }, { 4, glassShapeEmbossed, false }, { 5, glassShapeFlat, false },
+                  { 6, glassShapeFlat, false }, { 7, glassShapeFlat, false } };
 
     for (const auto& c : cases)
     {
@@ -55,8 +55,8 @@ TEST (GlassButton, SetTypePicksTheShapeAndTheArtwork)
         button.setType (c.type);
         EXPECT_EQ (button.shape, c.shape);
         EXPECT_EQ (button.glassType, c.type);
-        EXPECT_EQ (button.onImage.isValid (), c.hasArtwork);
-        EXPECT_EQ (button.offImage.isValid (), c.hasArtwork);
+        EXPECT_EQ (button.onImage.isValid(), c.hasArtwork);
+        EXPECT_EQ (button.offImage.isValid(), c.hasArtwork);
     }
 
     // Types without a row leave the shape as it was.
@@ -66,20 +66,20 @@ TEST (GlassButton, SetTypePicksTheShapeAndTheArtwork)
     EXPECT_EQ (button.shape, glassShapeFlat);
     button.setType (-1);
     EXPECT_EQ (button.shape, glassShapeFlat);
-    EXPECT_FALSE (button.onImage.isValid ());
+    EXPECT_FALSE (button.onImage.isValid());
 }
 
 TEST (GlassButton, StartsAsATogglingImageButtonWithoutFocus)
 {
     GlassButton button ("LINK");
     EXPECT_EQ (button.mainText, "LINK");
-    EXPECT_TRUE (button.subText.isEmpty ());
+    EXPECT_TRUE (button.subText.isEmpty());
     EXPECT_EQ (button.shape, glassShapeImage);
     EXPECT_FLOAT_EQ (button.fontFactor, 0.2f);
-    EXPECT_TRUE (button.getClickingTogglesState ());
-    EXPECT_FALSE (button.getWantsKeyboardFocus ());
-    EXPECT_NE (button.getCachedComponentImage (), nullptr);
-    EXPECT_TRUE (button.onImage.isValid ());
+    EXPECT_TRUE (button.getClickingTogglesState());
+    EXPECT_FALSE (button.getWantsKeyboardFocus());
+    EXPECT_NE (button.getCachedComponentImage(), nullptr);
+    EXPECT_TRUE (button.onImage.isValid());
 }
 
 // The vector pads glow around the pad only when on; the glass artwork never glows.
@@ -89,7 +89,7 @@ TEST (GlassButton, VectorShapesGlowOnlyWhenOn)
     {
         int type;
         bool glowsWhenOn;
-    } cases[] = {{5, true}, {4, true}, {0, false}};
+    } cases[] = { { 5, true }, { 4, true }, { 0, false } };
 
     for (const auto& c : cases)
     {
@@ -109,8 +109,8 @@ TEST (GlassButton, VectorShapesGlowOnlyWhenOn)
             // The glow spreads past the pad and lights the pad itself.
             EXPECT_GT (maxAlpha (on, margin), 0);
             const auto centreOn = on.getPixelAt (150, 50), centreOff = off.getPixelAt (150, 50);
-            EXPECT_GT (centreOn.getRed (), 200);
-            EXPECT_LT (centreOff.getRed (), 60);
+            EXPECT_GT (centreOn.getRed(), 200);
+            EXPECT_LT (centreOff.getRed(), 60);
         }
         else
         {
@@ -132,7 +132,7 @@ TEST (GlassButton, EmbossedPadSinksWhenOffOverAShadow)
     writeTestImage (off, "glass-embossed-off");
 
     const auto K = 9; // 0.018 * 500
-    EXPECT_EQ (inkBounds (off, isGreenish).getY () - inkBounds (on, isGreenish).getY (), K);
+    EXPECT_EQ (inkBounds (off, isGreenish).getY() - inkBounds (on, isGreenish).getY(), K);
     EXPECT_NEAR (firstPadRow (on, 60), 99, 1); // the inner pad starts at 11 K
     EXPECT_NEAR (firstPadRow (off, 60), 99 + K, 1);
 
@@ -147,17 +147,17 @@ TEST (GlassButton, TextAlphaFollowsEnablementOnly)
 {
     GlassButton button ("H");
     button.setType (5);
-    paintColours (button, juce::Colours::lime.withAlpha ((juce::uint8)0x40));
+    paintColours (button, juce::Colours::lime.withAlpha ((juce::uint8) 0x40));
     button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     button.fontFactor = 0.5f;
 
     Stage stage (button, 200, 200);
-    EXPECT_NEAR (maxAlpha (renderComponent (stage.parent), {0, 0, 200, 200}), 255, 1);
+    EXPECT_NEAR (maxAlpha (renderComponent (stage.parent), { 0, 0, 200, 200 }), 255, 1);
     button.setEnabled (false);
-    EXPECT_NEAR (maxAlpha (renderComponent (stage.parent), {0, 0, 200, 200}), 128, 2);
+    EXPECT_NEAR (maxAlpha (renderComponent (stage.parent), { 0, 0, 200, 200 }), 128, 2);
     button.setEnabled (true);
     stage.parent.setEnabled (false);
-    EXPECT_NEAR (maxAlpha (renderComponent (stage.parent), {0, 0, 200, 200}), 128, 2);
+    EXPECT_NEAR (maxAlpha (renderComponent (stage.parent), { 0, 0, 200, 200 }), 128, 2);
 }
 
 // The image shape draws the lit artwork when on and the dark one when off, stretched from
@@ -167,8 +167,8 @@ TEST (GlassButton, ImageShapeDrawsTheArtworkOfItsState)
     GlassButton button;
     button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     juce::Image lit (juce::Image::ARGB, 10, 10, false), dark (juce::Image::ARGB, 10, 10, false);
-    lit.clear (lit.getBounds (), juce::Colours::red);
-    dark.clear (dark.getBounds (), juce::Colours::lime);
+    lit.clear (lit.getBounds(), juce::Colours::red);
+    dark.clear (dark.getBounds(), juce::Colours::lime);
     button.onImage = lit;
     button.offImage = dark;
 
@@ -177,9 +177,9 @@ TEST (GlassButton, ImageShapeDrawsTheArtworkOfItsState)
     writeTestImage (on, "glass-image-on");
     EXPECT_TRUE (isReddish (on.getPixelAt (50, 50)));
     EXPECT_TRUE (isGreenish (off.getPixelAt (50, 50)));
-    EXPECT_EQ (on.getPixelAt (1, 50).getAlpha (), 0);  // left of 0.02 W
-    EXPECT_EQ (on.getPixelAt (50, 8).getAlpha (), 0);  // above 0.1 H
-    EXPECT_GT (on.getPixelAt (50, 11).getAlpha (), 0); // inside from there on
+    EXPECT_EQ (on.getPixelAt (1, 50).getAlpha(), 0);  // left of 0.02 W
+    EXPECT_EQ (on.getPixelAt (50, 8).getAlpha(), 0);  // above 0.1 H
+    EXPECT_GT (on.getPixelAt (50, 11).getAlpha(), 0); // inside from there on
 }
 
 // Each symbol draws in the text colour; an empty text draws nothing; the settings and
@@ -198,12 +198,12 @@ TEST (GlassButton, SymbolsDrawInTheTextColour)
         const auto ink = inkBounds (image, isGreenish);
         if (symbol == glassSymbolText)
         {
-            EXPECT_TRUE (ink.isEmpty ());
+            EXPECT_TRUE (ink.isEmpty());
             continue;
         }
         writeTestImage (image, "glass-symbol" + juce::String (symbol));
-        EXPECT_GT (ink.getWidth (), 25);
-        EXPECT_GT (ink.getHeight (), 25);
+        EXPECT_GT (ink.getWidth(), 25);
+        EXPECT_GT (ink.getHeight(), 25);
         EXPECT_TRUE (juce::Rectangle<int> (0, 0, 100, 100).contains (ink));
     }
 }

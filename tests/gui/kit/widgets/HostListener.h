@@ -7,15 +7,19 @@ namespace qarn::test
 // Stands in for the host: counts what the processor tells it about its parameters.
 struct HostListener : juce::AudioProcessorListener
 {
-    explicit HostListener (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
-    ~HostListener () override { processor.removeListener (this); }
+    explicit HostListener (juce::AudioProcessor& p)
+        : processor (p)
+    {
+        processor.addListener (this);
+    }
+    ~HostListener() override { processor.removeListener (this); }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestureBegins; }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestureEnds; }
 
-    void reset () { changes = gestureBegins = gestureEnds = 0; }
+    void reset() { changes = gestureBegins = gestureEnds = 0; }
 
     juce::AudioProcessor& processor;
     int changes = 0, gestureBegins = 0, gestureEnds = 0;
@@ -24,8 +28,12 @@ struct HostListener : juce::AudioProcessorListener
 // Counts the messages one parameter sends to its own listeners.
 struct ParameterListener : juce::AudioProcessorParameter::Listener
 {
-    explicit ParameterListener (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~ParameterListener () override { parameter.removeListener (this); }
+    explicit ParameterListener (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
+    ~ParameterListener() override { parameter.removeListener (this); }
 
     void parameterValueChanged (int, float) override { ++changes; }
     void parameterGestureChanged (int, bool) override {}

@@ -22,10 +22,10 @@ void typeInto (juce::Label& label, const juce::String& text)
     {
         // The editor asks for focus, which a component without a window cannot take.
         ScopedAllowJuceAssertions noWindow;
-        label.showEditor ();
+        label.showEditor();
     }
-    ASSERT_NE (label.getCurrentTextEditor (), nullptr);
-    label.getCurrentTextEditor ()->setText (text, false);
+    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+    label.getCurrentTextEditor()->setText (text, false);
     label.hideEditor (false);
 }
 } // namespace
@@ -33,13 +33,13 @@ void typeInto (juce::Label& label, const juce::String& text)
 TEST (Label_Orvandell, IsACentredEditableBufferedLabel)
 {
     Label_Orvandell label ("caption", "name");
-    EXPECT_EQ (label.getText (), "caption");
-    EXPECT_EQ (label.getName (), "name");
-    EXPECT_EQ (label.getJustificationType (), juce::Justification (juce::Justification::centred));
-    EXPECT_TRUE (label.isEditableOnSingleClick ());
-    EXPECT_TRUE (label.isEditableOnDoubleClick ());
-    EXPECT_FALSE (label.doesLossOfFocusDiscardChanges ());
-    EXPECT_NE (label.getCachedComponentImage (), nullptr);
+    EXPECT_EQ (label.getText(), "caption");
+    EXPECT_EQ (label.getName(), "name");
+    EXPECT_EQ (label.getJustificationType(), juce::Justification (juce::Justification::centred));
+    EXPECT_TRUE (label.isEditableOnSingleClick());
+    EXPECT_TRUE (label.isEditableOnDoubleClick());
+    EXPECT_FALSE (label.doesLossOfFocusDiscardChanges());
+    EXPECT_NE (label.getCachedComponentImage(), nullptr);
 }
 
 // A comma typed by the user reaches the bound string as a full stop; the label shows it too.
@@ -50,7 +50,7 @@ TEST (Label_String, TypedCommaIsStoredAsFullStop)
     typeInto (label, "2,5");
     runMessageLoopFor (20);
     EXPECT_EQ (bound, "2.5");
-    EXPECT_EQ (label.getText (), "2.5");
+    EXPECT_EQ (label.getText(), "2.5");
 }
 
 // A string written from outside with a comma is shown with a full stop within a tick plus one
@@ -65,7 +65,7 @@ TEST (Label_String, OutsideCommaIsRewrittenAfterThePull)
     bound = "1,25";
     EXPECT_TRUE (runMessageLoopUntil ([&] { return bound == "1.25"; }));
     runMessageLoopFor (10);
-    EXPECT_EQ (label.getText (), "1.25");
+    EXPECT_EQ (label.getText(), "1.25");
     EXPECT_EQ (bound, "1.25");
     EXPECT_EQ (counter.changes, 0);
 }
@@ -76,22 +76,22 @@ TEST (Label_String, OutsideWriteRightAfterAPullIsNotOverwritten)
 {
     juce::String bound ("abc");
     Label_String label (&bound);
-    label.stopTimer (); // the test plays the ticks
+    label.stopTimer(); // the test plays the ticks
 
     bound = "first";
-    label.pull ();
+    label.pull();
     bound = "second"; // before the next loop turn
     runMessageLoopFor (30);
     EXPECT_EQ (bound, "second");
-    label.pull ();
-    EXPECT_EQ (label.getText (), "second");
+    label.pull();
+    EXPECT_EQ (label.getText(), "second");
 }
 
 TEST (Label_String, ShowsTheBoundStringAtOnceAndStoresOtherTextAsTyped)
 {
     juce::String bound ("Vocals");
     Label_String label (&bound);
-    EXPECT_EQ (label.getText (), "Vocals");
+    EXPECT_EQ (label.getText(), "Vocals");
 
     typeInto (label, "Bus 2; mix=1");
     runMessageLoopFor (20);
@@ -113,20 +113,20 @@ TEST (Label_Instance, DrawsItsTextAtEightTenthsOfItsHeightAndDimsWhenDisabled)
     writeTestImage (enabledImage, "label-instance");
     const auto ink = inkBounds (enabledImage, isGreenish);
     // Capital letters fill roughly 0.7 of the font height: 0.8 * 100 * 0.7 = 56 pixels.
-    EXPECT_GT (ink.getHeight (), 45);
-    EXPECT_LT (ink.getHeight (), 80);
-    EXPECT_EQ (enabledImage.getPixelAt (2, 50).getAlpha (), 255); // background fills the bounds
+    EXPECT_GT (ink.getHeight(), 45);
+    EXPECT_LT (ink.getHeight(), 80);
+    EXPECT_EQ (enabledImage.getPixelAt (2, 50).getAlpha(), 255); // background fills the bounds
 
     label.setEnabled (false);
     const auto disabledImage = renderComponent (label);
-    EXPECT_NEAR (disabledImage.getPixelAt (2, 50).getAlpha (), 128, 1);
+    EXPECT_NEAR (disabledImage.getPixelAt (2, 50).getAlpha(), 128, 1);
     // Half-opaque green over the half-opaque blue: green never reaches full strength.
     auto maxGreen = [&] (const juce::Image& image)
     {
         int most = 0;
-        for (int y = ink.getY (); y < ink.getBottom (); ++y)
-            for (int x = ink.getX (); x < ink.getRight (); ++x)
-                most = juce::jmax (most, (int)image.getPixelAt (x, y).getGreen ());
+        for (int y = ink.getY(); y < ink.getBottom(); ++y)
+            for (int x = ink.getX(); x < ink.getRight(); ++x)
+                most = juce::jmax (most, (int) image.getPixelAt (x, y).getGreen());
         return most;
     };
     EXPECT_GE (maxGreen (enabledImage), 250);
