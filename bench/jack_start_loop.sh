@@ -41,10 +41,7 @@ trap cleanup EXIT
 exec 9> /tmp/qarn-e2e.lock
 
 use_own_jack_server
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME/.QARN"
-settings="$HOME/.QARN/QARN.settings"
+use_private_home
 
 start_jack_server
 "$tone" --dbfs -18 --name tone > "$work/tone.log" 2>&1 9>&- &

@@ -55,6 +55,16 @@ fail() {
   exit 1
 }
 
+# use_private_home [FOLDER]: a home of the run's own in $work (default "home"), so that the
+# program never reads or writes the user's files; sets `settings` to the stand-alone settings
+# file in it.
+use_private_home() {
+  export HOME="$work/${1:-home}"
+  export XDG_CONFIG_HOME="$HOME/.config"
+  mkdir -p "$HOME/.QARN"
+  settings="$HOME/.QARN/QARN.settings"
+}
+
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
 wait_for() {
   local tries="$1"

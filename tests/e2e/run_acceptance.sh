@@ -51,10 +51,8 @@ display="${DISPLAY:-}"
 exec 9> /tmp/qarn-e2e.lock
 
 use_own_jack_server
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME/.QARN" "$XDG_CONFIG_HOME/Orvandell/QARN"
-settings="$HOME/.QARN/QARN.settings"
+use_private_home
+mkdir -p "$XDG_CONFIG_HOME/Orvandell/QARN"
 preferences="$XDG_CONFIG_HOME/Orvandell/QARN/settings.xml"
 
 start_jack_server

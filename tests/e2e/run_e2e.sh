@@ -101,10 +101,7 @@ HOME="$work/home-nodisplay" XDG_CONFIG_HOME="$work/home-nodisplay/.config" DISPL
 [ "$no_display_rc" -eq 1 ] || fail "run 0: without a display the program ended with $no_display_rc, expected 1"
 grep -q "xvfb-run" "$work/app-nodisplay.log" || fail "run 0: without a display the program did not say how to run it"
 
-export HOME="$work/home-silent"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME/.QARN"
-settings="$HOME/.QARN/QARN.settings"
+use_private_home home-silent
 # A settings file cut short: it is kept aside, and the program starts with defaults.
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="windowX" val="210"/>\n  <VALUE name="filt' > "$settings"
 cp "$settings" "$work/cut-short.settings"
@@ -136,10 +133,7 @@ done
 [ -n "$source_client" ] || fail "jack_simple_client did not start"
 
 # ---- the program's home and settings file
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
-settings="$HOME/.QARN/QARN.settings"
+use_private_home
 "$tool" set "$settings" audioSetup \
   '<DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system" audioDeviceRate="48000"/>'
 "$tool" set "$settings" shouldMuteInput 0

@@ -32,10 +32,7 @@ display="${DISPLAY:-}"
 [ -n "$display" ] || fail "no DISPLAY; run this under tests/e2e/with_xvfb.sh"
 
 use_own_jack_server
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME/.QARN"
-settings="$HOME/.QARN/QARN.settings"
+use_private_home
 
 start_jack_server
 jack_pid="${pids[-1]}"

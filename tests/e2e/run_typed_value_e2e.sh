@@ -28,10 +28,8 @@ shot() {
   echo "screenshot: $outdir/$1"
 }
 
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config"
+use_private_home
 export JACK_NO_START_SERVER=1
-settings="$HOME/.QARN/QARN.settings"
 "$tool" set "$settings" windowX 210
 "$tool" set "$settings" windowY 140
 "$tool" set "$settings" shouldMuteInput 0
