@@ -69,9 +69,15 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     }
     return Problem::none;
 }
+} // namespace
 
-// Renames without replacing anything: false with EEXIST when `to` exists.
-bool renameWithoutReplacing (const juce::File& from, const juce::File& to, std::error_code& error)
+juce::File SettingsFileGuard::asideFile (const juce::File& settingsFile, int generation)
+{
+    const auto name = settingsFile.getFileName() + ".unreadable";
+    return settingsFile.getSiblingFile (generation <= 1 ? name : name + "-" + juce::String (generation));
+}
+
+bool SettingsFileGuard::renameWithoutReplacing (const juce::File& from, const juce::File& to, std::error_code& error)
 {
     error.clear();
     if (::renameat2 (AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(),
@@ -93,13 +99,6 @@ bool renameWithoutReplacing (const juce::File& from, const juce::File& to, std::
     std::filesystem::rename (pathOf (from), pathOf (to), error);
     return ! error;
 }
-} // namespace
-
-juce::File SettingsFileGuard::asideFile (const juce::File& settingsFile, int generation)
-{
-    const auto name = settingsFile.getFileName() + ".unreadable";
-    return settingsFile.getSiblingFile (generation <= 1 ? name : name + "-" + juce::String (generation));
-}
 
 bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
 {
@@ -107,7 +106,8 @@ bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
     return findProblem (settingsFile, key) == Problem::none;
 }
 
-SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsFile, std::ostream& messages)
+SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsFile, std::ostream& messages,
+                                                    const Rename& rename)
 {
     if (! existsOrDangles (settingsFile))
         return Outcome::absent;
@@ -124,7 +124,7 @@ SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsF
     for (int generation = 1; generation <= maxGenerations; ++generation)
     {
         const auto aside = asideFile (settingsFile, generation);
-        if (renameWithoutReplacing (settingsFile, aside, error))
+        if (rename (settingsFile, aside, error))
         {
             messages << "QARN: the settings file " << what << "; moved it to " << aside.getFullPathName()
                      << " and started with default settings" << std::endl;

@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <iosfwd>
+#include <system_error>
 
 namespace qarn
 {
@@ -32,8 +34,14 @@ public:
     // program's readers take (SettingsValues).
     static bool isReadable (const juce::File& settingsFile);
 
-    // Checks the file and moves an unreadable one aside, to the first free name of
-    // asideFile(); what is already there is kept. Says so in one line on `messages`.
-    static Outcome check (const juce::File& settingsFile, std::ostream& messages);
+    // Moves `from` to `to` unless something is at `to`: false with the error (EEXIST when
+    // something is there).
+    using Rename = std::function<bool (const juce::File& from, const juce::File& to, std::error_code& error)>;
+    static bool renameWithoutReplacing (const juce::File& from, const juce::File& to, std::error_code& error);
+
+    // Checks the file and moves an unreadable one aside with `rename`, to the first free name
+    // of asideFile(); what is already there is kept. Says so in one line on `messages`.
+    static Outcome check (const juce::File& settingsFile, std::ostream& messages,
+                          const Rename& rename = renameWithoutReplacing);
 };
 } // namespace qarn

@@ -54,7 +54,12 @@ StandaloneFilterWindowOrvandell* StandaloneFilterApp::createWindow()
 {
     return new StandaloneFilterWindowOrvandell (
         getApplicationName(), LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
-        appProperties.getUserSettings(), false, {}, nullptr, {}, false);
+        userSettings(), false, {}, nullptr, {}, false);
+}
+
+PropertySet* StandaloneFilterApp::userSettings()
+{
+    return appProperties.getUserSettings();
 }
 
 void StandaloneFilterApp::initialise (const String&)

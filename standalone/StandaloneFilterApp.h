@@ -36,6 +36,9 @@ protected:
     // Moves an unreadable settings file aside before anything reads or writes it.
     void guardSettingsFile();
 
+    // Where the window and the audio holder keep their settings.
+    PropertySet* userSettings();
+
     ApplicationProperties appProperties;
     std::unique_ptr<StandaloneFilterWindowOrvandell> mainWindow;
     // False when the guard left an unreadable file in place: this run writes no settings.

@@ -53,8 +53,8 @@ TEST (StandaloneAppQuit, SettingsThatCannotBeWrittenAreReportedInOneLine)
     // The store as the running program holds it.
     struct App : StandaloneFilterApp
     {
-        using StandaloneFilterApp::appProperties;
         using StandaloneFilterApp::guardSettingsFile;
+        using StandaloneFilterApp::userSettings;
     };
 
     using Make = std::function<void (const juce::File& settingsFile)>;
@@ -101,7 +101,7 @@ TEST (StandaloneAppQuit, SettingsThatCannotBeWrittenAreReportedInOneLine)
         qarn::test::ScopedStderrCapture stderrText;
         app.guardSettingsFile();
         const auto guardText = stderrText.text();
-        app.appProperties.getUserSettings()->setValue ("windowX", 12);
+        app.userSettings()->setValue ("windowX", 12);
         c.whileRunning (settingsFile);
         app.shutdown();
 
