@@ -107,7 +107,7 @@ bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
 }
 
 SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsFile, std::ostream& messages,
-                                                    const Rename& rename)
+                                                     const Rename& rename)
 {
     if (! existsOrDangles (settingsFile))
         return Outcome::absent;
@@ -133,6 +133,11 @@ SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsF
         if (error != std::errc::file_exists)
             break;
     }
+
+    // Gone when it was to be moved: another copy started at the same time has moved it aside
+    // and said so. This one starts as with no file, and saves as usual.
+    if (error == std::errc::no_such_file_or_directory && ! existsOrDangles (settingsFile))
+        return Outcome::absent;
 
     messages << "QARN: the settings file " << what << ", nor moved to " << asideFile (settingsFile).getFullPathName()
              << " or a free name after it (" << error.message()

@@ -18,7 +18,7 @@ class SettingsFileGuard
 public:
     enum class Outcome
     {
-        absent,     // no file: a first start
+        absent,     // no file: a first start, or another copy has just moved it aside
         readable,   // left as it is
         movedAside, // now at asideFile()
         notMoved    // unreadable, and it could not be moved: it must not be read or written

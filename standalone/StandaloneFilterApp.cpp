@@ -59,7 +59,7 @@ StandaloneFilterWindowOrvandell* StandaloneFilterApp::createWindow()
 
 PropertySet* StandaloneFilterApp::userSettings()
 {
-    return appProperties.getUserSettings();
+    return settingsInMemory != nullptr ? settingsInMemory.get() : appProperties.getUserSettings();
 }
 
 void StandaloneFilterApp::initialise (const String&)
@@ -95,15 +95,8 @@ void StandaloneFilterApp::guardSettingsFile()
     if (outcome != qarn::SettingsFileGuard::Outcome::notMoved)
         return;
 
-    // The file stays where it is, untouched: the store reads a file that does not exist instead,
-    // and writes nothing.
-    settingsAreSaved = false;
-    auto options = settingsOptions();
-    options.doNotSave = true;
-    options.folderName = File::getSpecialLocation (File::tempDirectory)
-                             .getNonexistentChildFile ("QARN-settings-not-read", {}, false)
-                             .getFullPathName();
-    appProperties.setStorageParameters (options);
+    // The file stays where it is, untouched: nothing reads or writes it in this run.
+    settingsInMemory = std::make_unique<PropertySet> (settingsOptions().ignoreCaseOfKeyNames);
 }
 
 void StandaloneFilterApp::shutdown()
@@ -112,8 +105,8 @@ void StandaloneFilterApp::shutdown()
 
     mainWindow = nullptr;
 
-    // The guard has said already when this run saves nothing.
-    if (! appProperties.saveIfNeeded() && settingsAreSaved)
+    // A run that keeps its settings in memory never opens the file (the guard has said so).
+    if (! appProperties.saveIfNeeded())
         std::cerr << notSavedMessage (settingsOptions().getDefaultFile()) << std::endl;
 }
 

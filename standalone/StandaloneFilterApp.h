@@ -40,8 +40,9 @@ protected:
     PropertySet* userSettings();
 
     ApplicationProperties appProperties;
+    // Set when the guard left an unreadable file in place: this run keeps its settings here, in
+    // memory only, and never opens the file.
+    std::unique_ptr<PropertySet> settingsInMemory;
     std::unique_ptr<StandaloneFilterWindowOrvandell> mainWindow;
-    // False when the guard left an unreadable file in place: this run writes no settings.
-    bool settingsAreSaved = true;
 };
 } // namespace juce

@@ -322,3 +322,95 @@ TEST (SettingsFileGuard, TakesTheFirstFreeNameAndDeletesNothing)
             << message;
     }
 }
+
+TEST (SettingsFileGuard, AFileAnotherCopyMovedAsideFirstCountsAsMoved)
+{
+    // Two copies started at once both find the file unreadable; the other one moves it away
+    // between this one's check and its move, at the `at`-th name this one tries.
+    enum Interference
+    {
+        movedByTheOtherCopy,
+        goneButStillThere, // the rename says so, but the file is there
+        cannotRename
+    };
+    struct Case
+    {
+        const char* what;
+        Interference interference;
+        int at;         // 1: at the first name this copy tries
+        bool olderKept; // generation 1 is taken by an earlier start
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        { "moved at the first name", movedByTheOtherCopy, 1, false, Outcome::absent },
+        { "moved at the next free name", movedByTheOtherCopy, 2, true, Outcome::absent },
+        { "said to be gone but there", goneButStillThere, 1, false, Outcome::notMoved },
+        { "a read-only file system", cannotRename, 1, false, Outcome::notMoved },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("damaged"));
+        if (c.olderKept)
+        {
+            ASSERT_TRUE (SettingsFileGuard::asideFile (file).replaceWithText ("older"));
+        }
+        const auto othersAside = SettingsFileGuard::asideFile (file, c.at);
+
+        int calls = 0;
+        const SettingsFileGuard::Rename rename =
+            [&] (const juce::File& from, const juce::File& to, std::error_code& error)
+        {
+            if (++calls == c.at)
+            {
+                if (c.interference == cannotRename)
+                {
+                    error = std::make_error_code (std::errc::read_only_file_system);
+                    return false;
+                }
+                if (c.interference == goneButStillThere)
+                {
+                    error = std::make_error_code (std::errc::no_such_file_or_directory);
+                    return false;
+                }
+                std::error_code othersError;
+                EXPECT_TRUE (SettingsFileGuard::renameWithoutReplacing (from, othersAside, othersError));
+            }
+            return SettingsFileGuard::renameWithoutReplacing (from, to, error);
+        };
+
+        std::ostringstream messages;
+        EXPECT_EQ (SettingsFileGuard::check (file, messages, rename), c.outcome);
+        const auto message = messages.str();
+        EXPECT_EQ (calls, c.at);
+
+        if (c.outcome == Outcome::notMoved)
+        {
+            // One line, and the file stays for the user, untouched.
+            EXPECT_EQ (std::count (message.begin(), message.end(), '\n'), 1) << message;
+            EXPECT_NE (message.find (", nor moved to "), std::string::npos) << message;
+            EXPECT_EQ (file.loadFileAsString(), "damaged");
+            continue;
+        }
+
+        // The other copy has said where the file went; this one starts as with no file, says
+        // nothing, and saves as usual, leaving what the other copy moved aside as it is.
+        EXPECT_EQ (message, "");
+        EXPECT_EQ (othersAside.loadFileAsString(), "damaged");
+        if (c.olderKept)
+        {
+            EXPECT_EQ (SettingsFileGuard::asideFile (file).loadFileAsString(), "older");
+        }
+        EXPECT_FALSE (SettingsFileGuard::asideFile (file, c.at + 1).exists());
+        juce::PropertiesFile settings (file, juce::StandaloneFilterApp::settingsOptions());
+        EXPECT_EQ (settings.getAllProperties().size(), 0);
+        settings.setValue ("windowX", 5);
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_TRUE (SettingsFileGuard::isReadable (file));
+        EXPECT_EQ (othersAside.loadFileAsString(), "damaged");
+    }
+}

@@ -112,7 +112,16 @@ TEST (StandaloneAppQuit, SettingsThatCannotBeWrittenAreReportedInOneLine)
             if (guardText.empty())
                 EXPECT_EQ (juce::PropertiesFile (StandaloneFilterApp::settingsOptions()).getValue ("windowX"), "12");
             else
+            {
                 EXPECT_EQ (settingsFile.loadFileAsString(), "unreadable");
+                // Kept in memory only: no file of its own, in the shared temporary folder or
+                // anywhere else.
+                EXPECT_EQ (app.userSettings()->getValue ("windowX"), "12");
+                if (auto* store = dynamic_cast<juce::PropertiesFile*> (app.userSettings()))
+                {
+                    EXPECT_EQ (store->getFile(), juce::File()) << store->getFile().getFullPathName();
+                }
+            }
             continue;
         }
         EXPECT_EQ (text, (StandaloneFilterApp::notSavedMessage (settingsFile) + "\n").toStdString());
