@@ -7,8 +7,9 @@
 
 // The start with the user preset folder: the processor's constructor builds the preset list,
 // reading the whole folder. Compares an empty folder, a full folder of presets as the program
-// saves them, the worst folder the bounds of PresetScreen.h allow, and the crafted folder that
-// once froze the start for two minutes.
+// saves them, the worst presets the bounds of PresetScreen.h allow, the crafted folder that
+// once froze the start for two minutes, and a folder of 100,000 files, each of whose names is
+// looked at.
 //   qarn_bench --benchmark_filter=PresetFolder
 
 namespace
@@ -20,12 +21,13 @@ enum Folder
     empty,
     saved,
     worst,
-    crafted
+    crafted,
+    large
 };
 
-// As many entries as are looked at. The presets read first each take their share of the byte
-// budget, with as many attributes as a preset may carry, the first ones bringing every unknown
-// name the budget allows, and long values; the entries after them are never read, but listed.
+// 2048 presets. Those read first each take their share of the byte budget, with as many
+// attributes as a preset may carry, the first ones bringing every unknown name the budget
+// allows, and long values; the ones after them are never read, but looked at.
 void fillWorst (const juce::File& folder)
 {
     const auto share = static_cast<int> (Bounds::maxTotalBytes / Bounds::maxPresets);
@@ -41,7 +43,7 @@ void fillWorst (const juce::File& folder)
              << "\"";
     }
     text << "/>\r\n";
-    for (int i = 0; i < Bounds::maxEntries; ++i)
+    for (int i = 0; i < 2048; ++i)
         folder.getChildFile ("preset" + juce::String (i).paddedLeft ('0', 5) + ".xml").replaceWithText (text);
 }
 
@@ -55,6 +57,21 @@ void fillCrafted (const juce::File& folder)
             text << " n" << i << "_" << a << "=\"1\"";
         text << "/>";
         folder.getChildFile ("crafted" + juce::String (i) + ".xml").replaceWithText (text);
+    }
+}
+
+// Every name is that of a preset, so each is looked at; only the first ones by name are read,
+// the others are empty. Their order on disk is the file system's.
+void fillLarge (const juce::File& folder)
+{
+    const juce::String text ("<OrvandellQARN presetname=\"p\" Skin=\"2\"/>");
+    for (int i = 0; i < 100000; ++i)
+    {
+        const auto file = folder.getChildFile ("preset" + juce::String (i).paddedLeft ('0', 6) + ".xml");
+        if (i < Bounds::maxPresets)
+            file.replaceWithText (text);
+        else
+            file.create();
     }
 }
 
@@ -81,6 +98,8 @@ void presetFolderStart (benchmark::State& state)
         fillWorst (folder);
     else if (state.range (0) == crafted)
         fillCrafted (folder);
+    else if (state.range (0) == large)
+        fillLarge (folder);
 
     int presets = 0;
     for (auto _ : state)
@@ -95,9 +114,10 @@ void presetFolderStart (benchmark::State& state)
 
 BENCHMARK (presetFolderStart)
     ->Name ("PresetFolder/ProcessorStart")
-    ->ArgName ("empty0_saved1_worst2_crafted3")
+    ->ArgName ("empty0_saved1_worst2_crafted3_large4")
     ->Arg (empty)
     ->Arg (saved)
     ->Arg (worst)
     ->Arg (crafted)
+    ->Arg (large)
     ->Unit (benchmark::kMillisecond);

@@ -8,14 +8,13 @@
 // The user preset folder is read whole every time the preset list is built, at every start. JUCE's
 // parser interns every tag and attribute name it meets in one global pool, sorted, with a linear
 // insert: a folder of presets that each bring a thousand names of their own took minutes to
-// start. The folder is therefore bounded as a whole, and each preset text is screened before
-// the parser sees it: it must be one element tagged "OrvandellQARN" with nothing inside it,
-// carrying the attributes a preset can hold. Attributes the readers do not know are ignored
-// by them, so a few are let through (a preset of a newer version), within one budget for the
-// whole folder.
+// start. What is read of the folder is therefore bounded as a whole, and each preset text is
+// screened before the parser sees it: it must be one element tagged "OrvandellQARN" with
+// nothing inside it, carrying the attributes a preset can hold. Attributes the readers do not
+// know are ignored by them, so a few are let through (a preset of a newer version), within one
+// budget for the whole folder.
 namespace PresetFolderBounds
 {
-constexpr int maxEntries = 2048;                  // directory entries looked at
 constexpr int maxPresets = 512;                   // preset files read, in menu order
 constexpr juce::int64 maxPresetBytes = 16 * 1024; // a preset is 2 to 3 kB
 constexpr juce::int64 maxTotalBytes = 2 << 20;    // read in one scan of the folder

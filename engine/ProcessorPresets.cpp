@@ -8,7 +8,12 @@
 #include "engine/UserFolders.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 // Defaults document, default.xml, the preset list and preset files.
 
@@ -18,9 +23,9 @@ namespace
 // 32-bit number (with a number appended should that name exist: "_2" after a digit, "2" after a
 // letter); one left over from an interrupted write is not a preset. Fewer than five hex digits
 // come up once in 65536 writes, so a name such as "Vocals_temp2" is taken for the user's own.
-bool isLeftoverTemporaryFile (const juce::File& file)
+bool isLeftoverTemporaryFile (const juce::String& fileName)
 {
-    const auto name = file.getFileNameWithoutExtension();
+    const auto name = fileName.upToLastOccurrenceOf (".", false, false);
     const auto marker = name.lastIndexOf ("_temp");
     if (marker < 0)
         return false;
@@ -33,12 +38,41 @@ bool isLeftoverTemporaryFile (const juce::File& file)
 
 // By name ignoring case, ties by name with case, so the menu order does not depend on the
 // order in which the file system lists the folder.
-bool comesBefore (const juce::File& a, const juce::File& b)
+bool comesBefore (const juce::String& a, const juce::String& b)
 {
-    const auto byName = a.getFileName().compareIgnoreCase (b.getFileName());
+    const auto byName = a.compareIgnoreCase (b);
     if (byName != 0)
         return byName < 0;
-    return a.getFileName().compare (b.getFileName()) < 0;
+    return a.compare (b) < 0;
+}
+
+bool hasXmlExtension (const std::string& name)
+{
+    const std::string extension (".xml");
+    return name.size() > extension.size()
+           && std::equal (extension.begin(), extension.end(),
+                          name.end() - static_cast<std::ptrdiff_t> (extension.size()),
+                          [] (char e, char c) { return e == std::tolower (static_cast<unsigned char> (c)); });
+}
+
+// Visits the name of each entry of the folder that may be a preset: ending in ".xml" in any
+// case, not hidden, not a folder, not left over from a write. The type comes with the name on
+// most file systems, so an entry costs no look at its file: a large folder is a long list.
+template <typename Visit>
+void forEachPresetName (const juce::File& folder, Visit&& visit)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entry (folder.getFullPathName().toStdString(), error);
+    for (; ! error && entry != std::filesystem::directory_iterator(); entry.increment (error))
+    {
+        const auto name = entry->path().filename().string();
+        std::error_code typeError;
+        if (name.front() == '.' || ! hasXmlExtension (name) || entry->is_directory (typeError))
+            continue;
+        const juce::String fileName (juce::CharPointer_UTF8 (name.c_str()));
+        if (! isLeftoverTemporaryFile (fileName))
+            visit (fileName);
+    }
 }
 
 int32_t limitIndex (int value, int32_t maximum) noexcept
@@ -122,28 +156,34 @@ void Processor::loadUserPresets()
     if (folder == juce::File() || ! folder.isDirectory())
         return;
 
-    // The folder is read at every start, so it is bounded as a whole (PresetScreen.h); what
-    // lies beyond the bounds is skipped as unreadable presets are.
+    // The folder is read at every start, so what is read is bounded (PresetScreen.h): of all the
+    // preset files there, only the first ones in menu order are kept while the names stream by,
+    // whatever order the file system lists them in.
     // Permissions are left as they are: a read-only preset is still a preset.
-    juce::Array<juce::File> files;
-    int entries = 0;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
-    {
-        if (++entries > PresetFolderBounds::maxEntries)
-            break;
-        const auto& file = entry.getFile();
-        if (file.hasFileExtension ("xml") && ! isLeftoverTemporaryFile (file))
-            files.add (file);
-    }
-    std::sort (files.begin(), files.end(), comesBefore);
-    if (files.size() > PresetFolderBounds::maxPresets)
-        files.removeRange (PresetFolderBounds::maxPresets, files.size());
+    std::vector<juce::String> names; // a heap: the last one in menu order on top
+    names.reserve (static_cast<size_t> (PresetFolderBounds::maxPresets));
+    forEachPresetName (folder,
+                       [&names] (const juce::String& name)
+                       {
+                           if (names.size() < static_cast<size_t> (PresetFolderBounds::maxPresets))
+                           {
+                               names.push_back (name);
+                               std::push_heap (names.begin(), names.end(), comesBefore);
+                           }
+                           else if (comesBefore (name, names.front()))
+                           {
+                               std::pop_heap (names.begin(), names.end(), comesBefore);
+                               names.back() = name;
+                               std::push_heap (names.begin(), names.end(), comesBefore);
+                           }
+                       });
+    std::sort_heap (names.begin(), names.end(), comesBefore);
 
     PresetScreen screen;
     auto bytesLeft = PresetFolderBounds::maxTotalBytes;
-    for (const auto& file : files)
+    for (const auto& name : names)
     {
+        const auto file = folder.getChildFile (name);
         const auto size = file.getSize();
         if (size > juce::jmin (bytesLeft, PresetFolderBounds::maxPresetBytes))
             continue;

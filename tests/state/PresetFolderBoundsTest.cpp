@@ -170,3 +170,41 @@ TEST_F (PresetFolder, ReadsNoMoreBytesThanItsBudget)
     EXPECT_EQ (p.userPresetNames[fitting - 1], "big" + juce::String (fitting - 1).paddedLeft ('0', 3));
     EXPECT_EQ (p.userPresetNames[fitting], "small");
 }
+
+TEST_F (PresetFolder, ListsTheFirstPresetsByNameWhateverOrderTheFolderIsListedIn)
+{
+    // More entries than a scan once looked at, with more presets than are listed among them.
+    // Created in two orders, the folder is listed by the file system in two orders (by when
+    // each was made, backwards, or by a hash of the name); the list is the same.
+    const int presets = Bounds::maxPresets + 8, others = 2100;
+    juce::StringArray expected;
+    for (int i = 0; i < Bounds::maxPresets; ++i)
+        expected.add ("Preset " + juce::String (i).paddedLeft ('0', 4));
+
+    for (const bool presetsFirst : { true, false })
+    {
+        SCOPED_TRACE (presetsFirst ? "presets made first" : "presets made last, backwards");
+        auto folder = UserFolders::userPresetFolder();
+        ASSERT_TRUE (folder.deleteRecursively());
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        auto makePresets = [&]
+        {
+            for (int n = 0; n < presets; ++n)
+            {
+                const auto i = presetsFirst ? n : presets - 1 - n;
+                ASSERT_TRUE (folder.getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 4) + ".xml")
+                                 .replaceWithText (presetText ("presetname=\"p\"")));
+            }
+        };
+        if (presetsFirst)
+            makePresets();
+        for (int i = 0; i < others; ++i)
+            ASSERT_TRUE (folder.getChildFile ("notes " + juce::String (i) + ".txt").create().wasOk());
+        if (! presetsFirst)
+            makePresets();
+
+        Processor p;
+        EXPECT_EQ (p.userPresetNames, expected);
+        EXPECT_EQ (p.presetCount, 8 + Bounds::maxPresets);
+    }
+}
