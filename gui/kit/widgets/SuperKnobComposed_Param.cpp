@@ -30,7 +30,7 @@ void HostValueTextSource::write (const juce::String& typed) const
 {
     // Limited here: the parameter's own conversion would limit it too, but asserts on the way.
     const auto& range = param->getNormalisableRange();
-    const auto v = NumberText::readTyped (typed.replaceCharacters (",", "."));
+    const auto v = NumberText::readTyped (typed);
     *param = (float) juce::jlimit ((double) range.start, (double) range.end, v);
 }
 

@@ -227,6 +227,31 @@ TEST (TypedValue, EveryValueBoxEndsFiniteInRangeAndTheLoopGoesIdle)
     }
 }
 
+// Every box reads a decimal comma as a decimal point: "x,6" gives what "x.6" gives, which is not
+// the whole number x (each box's grid is 1 or finer).
+TEST (TypedValue, EveryValueBoxReadsADecimalComma)
+{
+    Processor processor;
+    Widgets widgets (processor);
+
+    for (const auto& box : widgets.boxes)
+    {
+        SCOPED_TRACE (box.name);
+        const auto whole = juce::roundToInt ((box.minimum + box.maximum) / 2.0f);
+        const auto typeIn = [&box] (const juce::String& text)
+        {
+            box.label->setText (text, juce::sendNotificationSync);
+            turnLoop (5);
+            box.tick();
+            return box.bound();
+        };
+
+        const auto withPoint = typeIn (juce::String (whole) + ".6");
+        EXPECT_NE (withPoint, (float) whole);
+        EXPECT_EQ (typeIn (juce::String (whole) + ",6"), withPoint);
+    }
+}
+
 // The knob's value box: a decimal comma is a decimal point, a leading plus sign and blanks are
 // allowed.
 TEST (TypedValue, TrimBoxReadsCommaBlanksAndPlus)
