@@ -34,7 +34,7 @@ void HostValueTextSource::write (const juce::String& typed) const
     *param = (float) juce::jlimit ((double) range.start, (double) range.end, v);
 }
 
-SuperKnobComposed_Param::SuperKnobComposed_Param (juce::AudioParameterFloat* parameter, const float* defaultValue)
+SuperKnobComposed_Param::SuperKnobComposed_Param (TrimParameter* parameter, const float* defaultValue)
     : WidgetBinding<HostValueTextSource> (HostValueTextSource { parameter }),
       param (parameter)
 {

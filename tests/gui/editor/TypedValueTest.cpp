@@ -86,10 +86,10 @@ struct Widgets
     explicit Widgets (Processor& p)
         : processor (p)
     {
-        const std::pair<juce::AudioParameterFloat*, const char*> trims[] = { { p.trimL, "TRIM LEFT" },
-                                                                             { p.trimR, "TRIM RIGHT" },
-                                                                             { p.trimMid, "TRIM MID" },
-                                                                             { p.trimSide, "TRIM SIDE" } };
+        const std::pair<TrimParameter*, const char*> trims[] = { { p.trimL, "TRIM LEFT" },
+                                                                 { p.trimR, "TRIM RIGHT" },
+                                                                 { p.trimMid, "TRIM MID" },
+                                                                 { p.trimSide, "TRIM SIDE" } };
         for (size_t i = 0; i < 4; ++i)
         {
             auto& knob =
