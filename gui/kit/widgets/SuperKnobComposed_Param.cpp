@@ -28,7 +28,7 @@ juce::String HostValueTextSource::withoutUnit (const juce::String& text)
 
 void HostValueTextSource::write (const juce::String& typed) const
 {
-    // Limited here: the parameter's own conversion would limit it too, but asserts on the way.
+    // Limited in double, before the narrowing to float; the parameter snaps it to its grid.
     const auto& range = param->getNormalisableRange();
     const auto v = NumberText::readTyped (typed);
     *param = (float) juce::jlimit ((double) range.start, (double) range.end, v);
