@@ -15,10 +15,9 @@ namespace
 {
 constexpr int knobSide = 86, glassSide = 70;
 
-juce::AudioParameterFloat& benchTrim()
+TrimParameter& benchTrim()
 {
-    static juce::AudioParameterFloat trim ("TrimL", "TrimL", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f),
-                                           0.0f);
+    static TrimParameter trim ("TrimL", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f), 0.0f);
     return trim;
 }
 

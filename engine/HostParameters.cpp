@@ -21,33 +21,6 @@ juce::NormalisableRange<float> trimRange()
     return { trimMinimum, trimMaximum, trimStep, 1.0f, false };
 }
 
-// JUCE limits a host's value to 0..1 before storing it, but lets NaN through (after asserting),
-// and keeps its float parameter's value private. So a trim stores a NaN from a host as 0 dB
-// itself; an explicit instantiation is the lawful way to name the private member.
-using FloatValueMember = std::atomic<float> juce::AudioParameterFloat::*;
-FloatValueMember floatValueMember() noexcept;
-
-template <FloatValueMember member>
-struct FloatValueAccess
-{
-    friend FloatValueMember floatValueMember() noexcept { return member; }
-};
-template struct FloatValueAccess<&juce::AudioParameterFloat::value>;
-
-class TrimParameter final : public juce::AudioParameterFloat
-{
-public:
-    using juce::AudioParameterFloat::AudioParameterFloat;
-
-private:
-    void setValue (float normalised) override
-    {
-        const auto n = std::isnan (normalised) ? convertTo0to1 (0.0f) : normalised;
-        (this->*floatValueMember()) = convertFrom0to1 (n);
-        valueChanged (get());
-    }
-};
-
 // A switch reads as exactly off or on, whatever a host sent (NaN is off): the host, the state and
 // a restore then agree on one value.
 class LinkParameter final : public juce::AudioParameterBool
@@ -60,14 +33,12 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::AudioParameterFloat> makeTrim (const char* id, float defaultDb)
+std::unique_ptr<TrimParameter> makeTrim (const char* id, float defaultDb)
 {
-    return std::make_unique<TrimParameter> (
-        juce::ParameterID { id, 0 }, id, trimRange(), defaultDb,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction (trimText));
+    return std::make_unique<TrimParameter> (id, trimRange(), defaultDb);
 }
 
-float trimDb (const juce::AudioParameterFloat& trim) noexcept
+float trimDb (const TrimParameter& trim) noexcept
 {
     const auto db = trim.get();
     return std::isfinite (db) ? db : 0.0f;

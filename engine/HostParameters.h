@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TrimParameter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The five automatable parameters, in the order the host sees them.
@@ -15,12 +17,12 @@ constexpr float trimStep = 0.1f;
 // One decimal, cut to the host's length limit, then " dB" (so it may exceed the limit).
 juce::String trimText (float valueDb, int maximumLength);
 
-std::unique_ptr<juce::AudioParameterFloat> makeTrim (const char* id, float defaultDb);
+std::unique_ptr<TrimParameter> makeTrim (const char* id, float defaultDb);
 
 // A trim's value in dB as the audio and the state take it. A trim stores a host's NaN as 0 dB;
 // should one reach it some other way, it still counts as 0 dB, so the audio never turns NaN and
 // the state always holds a number.
-float trimDb (const juce::AudioParameterFloat& trim) noexcept;
+float trimDb (const TrimParameter& trim) noexcept;
 std::unique_ptr<juce::AudioParameterBool> makeLink (bool defaultOn);
 } // namespace HostParameters
 

@@ -4,9 +4,9 @@
 
 namespace NumberText
 {
-double readTyped (const juce::String& text) noexcept
+double readTyped (const juce::String& text)
 {
-    const auto v = text.getDoubleValue();
+    const auto v = text.replaceCharacter (',', '.').getDoubleValue();
     return std::isnan (v) ? 0.0 : v;
 }
 

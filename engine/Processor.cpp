@@ -40,7 +40,7 @@ Processor::Processor()
     loadDefaultXml();
 
     // The host parameters take their defaults from the document overlaid once by default.xml.
-    juce::AudioParameterFloat** trims[] = { &trimL, &trimR, &trimMid, &trimSide };
+    TrimParameter** trims[] = { &trimL, &trimR, &trimMid, &trimSide };
     for (size_t i = 0; i < 4; ++i)
     {
         const auto* id = HostParameters::trimIds[i];

@@ -6,6 +6,7 @@
 #include "engine/RelaxedAtomic.h"
 #include "engine/RmsWindowState.h"
 #include "engine/SettingsTable.h"
+#include "engine/TrimParameter.h"
 #include "engine/VuNeedleModel.h"
 #include "engine/cParam.h"
 
@@ -105,14 +106,11 @@ public:
     // ---- state and preset helpers ----
 private:
     // TrimL, TrimR, TrimMid, TrimSide.
-    std::array<juce::AudioParameterFloat*, 4> trimParameters() const noexcept
-    {
-        return { trimL, trimR, trimMid, trimSide };
-    }
+    std::array<TrimParameter*, 4> trimParameters() const noexcept { return { trimL, trimR, trimMid, trimSide }; }
     // MeterType of a document, mapped from the numbering of the `OrvandellQARNdeluxe` tag and limited to 0..2.
     int32_t meterTypeFromDocument (const juce::XmlElement& xml) const;
     // Sets a trim (limited to its range and grid) and tells the host, only when it changes.
-    static void setTrimDb (juce::AudioParameterFloat& trim, float db);
+    static void setTrimDb (TrimParameter& trim, float db);
     void setLinkOn (bool on);
     void applyLegacyRmsSwitch (const juce::XmlElement& xml);
 
@@ -131,10 +129,10 @@ public:
     juce::SharedResourcePointer<GlobalSettings> globalSettings;
 
     // Host parameters, owned by the base class.
-    juce::AudioParameterFloat* trimL = nullptr;
-    juce::AudioParameterFloat* trimR = nullptr;
-    juce::AudioParameterFloat* trimMid = nullptr;
-    juce::AudioParameterFloat* trimSide = nullptr;
+    TrimParameter* trimL = nullptr;
+    TrimParameter* trimR = nullptr;
+    TrimParameter* trimMid = nullptr;
+    TrimParameter* trimSide = nullptr;
     juce::AudioParameterBool* link = nullptr;
     float trimDefaults[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
 

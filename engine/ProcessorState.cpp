@@ -56,7 +56,7 @@ int32_t Processor::meterTypeFromDocument (const juce::XmlElement& xml) const
     return limitIndex (v, maxMeterType);
 }
 
-void Processor::setTrimDb (juce::AudioParameterFloat& trim, float db)
+void Processor::setTrimDb (TrimParameter& trim, float db)
 {
     const auto& range = trim.getNormalisableRange();
     const auto snapped = range.snapToLegalValue (juce::jlimit (range.start, range.end, db));

@@ -163,8 +163,8 @@ MainComponent::MainComponent (Processor& p, float* editorScale)
         addChildComponent (*indicator);
     }
 
-    const std::array<juce::AudioParameterFloat*, 4> trims { processor.trimL, processor.trimR, processor.trimMid,
-                                                            processor.trimSide };
+    const std::array<TrimParameter*, 4> trims { processor.trimL, processor.trimR, processor.trimMid,
+                                                processor.trimSide };
     const char* const trimTitles[] = { "TRIM LEFT", "TRIM RIGHT", "TRIM MID", "TRIM SIDE" };
     const char* const trimTips[] = { "Gain in dB", "Right Gain in dB", "Mid Gain in dB", "Side Gain in dB" };
     for (size_t i = 0; i < trimKnobs.size(); ++i)
@@ -337,7 +337,7 @@ bool MainComponent::isMono() const
 
 bool MainComponent::trimInUse() const
 {
-    const auto nonZero = [] (juce::AudioParameterFloat* trim) { return trim->get() != 0.0f; };
+    const auto nonZero = [] (TrimParameter* trim) { return trim->get() != 0.0f; };
     const bool dual = processor.settingOn (Setting::ShowDualMeters);
 
     if (isMono() || ! dual)
@@ -497,8 +497,8 @@ void MainComponent::updateHiddenTrimIndicators()
     }
 
     const bool lrShown = processor.displayDuo.load() == displayDuoLR;
-    const std::array<juce::AudioParameterFloat*, 2> hidden { lrShown ? processor.trimMid : processor.trimL,
-                                                             lrShown ? processor.trimSide : processor.trimR };
+    const std::array<TrimParameter*, 2> hidden { lrShown ? processor.trimMid : processor.trimL,
+                                                 lrShown ? processor.trimSide : processor.trimR };
     for (size_t i = 0; i < 2; ++i)
     {
         auto& indicator = *hiddenTrimIndicators[i];

@@ -303,7 +303,7 @@ TEST (AudioPath, TrimThatIsNoNumberIsZeroDb)
         Processor p;
         prepare (p);
         setSetting (p, Setting::ShowDualMeters, 1.0f);
-        juce::AudioParameterFloat* trims[] = { p.trimL, p.trimR, p.trimMid, p.trimSide };
+        TrimParameter* trims[] = { p.trimL, p.trimR, p.trimMid, p.trimSide };
         *trims[which] = 6.0f;
         if (which == 0)
             *p.link = true;

@@ -138,6 +138,7 @@ TEST (SettingsTable, TextsAndConversionsAtTheEdges)
     riseVu.setPlainValue (100.0f);
     EXPECT_FLOAT_EQ (riseVu.value, 150.0f);
     EXPECT_NEAR (riseVu.getValueForText ("750"), 600.0f / 1350.0f, 1e-6f);
+    EXPECT_NEAR (riseVu.getValueForText ("750,6"), 600.6f / 1350.0f, 1e-6f) << "a decimal comma";
     EXPECT_FLOAT_EQ (riseVu.getValueForText ("abc"), 0.0f);
 
     EXPECT_EQ (p.settingParams[Setting::LEDclipLevel]->getText (1.0f, 0), "0.00");

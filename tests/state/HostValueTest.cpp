@@ -25,7 +25,7 @@ void restore (Processor& p, const juce::MemoryBlock& state)
     p.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 }
 
-std::array<juce::AudioParameterFloat*, 4> trimsOf (const Processor& p)
+std::array<TrimParameter*, 4> trimsOf (const Processor& p)
 {
     return { p.trimL, p.trimR, p.trimMid, p.trimSide };
 }
@@ -81,7 +81,7 @@ TEST (HostValue, StrayHostValuesEndFiniteAndInRange)
                 EXPECT_GE (v, 0.0f);
                 EXPECT_LE (v, 1.0f);
                 if (index < 4)
-                    EXPECT_EQ (static_cast<juce::AudioParameterFloat&> (parameter).get(), c.trimDb);
+                    EXPECT_EQ (static_cast<TrimParameter&> (parameter).get(), c.trimDb);
                 else
                     EXPECT_EQ (v, c.link);
 
@@ -154,5 +154,32 @@ TEST (HostValue, StateRestoresEveryParameterExactly)
 
             // And the restored state is the saved one.
             EXPECT_EQ (stateOf (target), state);
+        }
+}
+
+// A host's text for a trim reads as a typed value does: a comma is a decimal point (there is no
+// thousands separator), and text that is no number, "nan" too, is 0 dB.
+TEST (HostValue, TrimTextsReadAsTypedValues)
+{
+    const struct
+    {
+        const char* text;
+        float db;
+    } cases[] = {
+        { "-6.0 dB", -6.0f }, { "1,5", 1.5f }, { "-6,5 dB", -6.5f }, { "1,000", 1.0f },  { "nan", 0.0f },
+        { "-NaN", 0.0f },     { "abc", 0.0f }, { "", 0.0f },         { "1e999", 24.0f }, { "-inf", -24.0f },
+    };
+
+    Processor p;
+    for (auto* trim : trimsOf (p))
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (trim->paramID + " <- \"" + c.text + "\"");
+            auto& parameter = static_cast<juce::AudioProcessorParameter&> (*trim);
+            const auto v = parameter.getValueForText (c.text);
+            ASSERT_TRUE (std::isfinite (v));
+            EXPECT_EQ (v, trim->convertTo0to1 (c.db));
+            parameter.setValueNotifyingHost (v);
+            EXPECT_FLOAT_EQ (trim->get(), c.db);
         }
 }

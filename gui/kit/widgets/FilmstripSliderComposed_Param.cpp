@@ -1,13 +1,12 @@
 #include "gui/kit/widgets/FilmstripSliderComposed_Param.h"
 
-FilmstripSliderComposed_Param::FilmstripSliderComposed_Param (juce::AudioParameterFloat* parameter,
-                                                              const float* resetValue)
+FilmstripSliderComposed_Param::FilmstripSliderComposed_Param (TrimParameter* parameter, const float* resetValue)
     : FilmstripSliderComposed (parameter->getName (256)),
       WidgetBinding<HostFloatSource> (HostFloatSource { parameter }),
       param (parameter),
       defaultValue (resetValue)
 {
-    const auto& range = param->range;
+    const auto& range = param->getNormalisableRange();
     setNormalisableRange (
         { (double) range.start, (double) range.end, (double) range.interval, (double) range.skew, false });
     pull();

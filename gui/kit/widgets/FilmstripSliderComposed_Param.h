@@ -9,12 +9,12 @@
 class FilmstripSliderComposed_Param : public FilmstripSliderComposed, public WidgetBinding<HostFloatSource>
 {
 public:
-    FilmstripSliderComposed_Param (juce::AudioParameterFloat* param, const float* defaultValue);
+    FilmstripSliderComposed_Param (TrimParameter* param, const float* defaultValue);
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
-    juce::AudioParameterFloat* const param;
+    TrimParameter* const param;
     const float* const defaultValue;
 
 protected:

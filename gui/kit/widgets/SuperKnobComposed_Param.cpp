@@ -28,13 +28,13 @@ juce::String HostValueTextSource::withoutUnit (const juce::String& text)
 
 void HostValueTextSource::write (const juce::String& typed) const
 {
-    // Limited here: the parameter's own conversion would limit it too, but asserts on the way.
+    // Limited in double, before the narrowing to float; the parameter snaps it to its grid.
     const auto& range = param->getNormalisableRange();
-    const auto v = NumberText::readTyped (typed.replaceCharacters (",", "."));
+    const auto v = NumberText::readTyped (typed);
     *param = (float) juce::jlimit ((double) range.start, (double) range.end, v);
 }
 
-SuperKnobComposed_Param::SuperKnobComposed_Param (juce::AudioParameterFloat* parameter, const float* defaultValue)
+SuperKnobComposed_Param::SuperKnobComposed_Param (TrimParameter* parameter, const float* defaultValue)
     : WidgetBinding<HostValueTextSource> (HostValueTextSource { parameter }),
       param (parameter)
 {

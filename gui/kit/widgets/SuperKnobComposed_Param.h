@@ -11,7 +11,7 @@
 // or " ms" (a last "B", "z" or "s") loses three characters, a per-cent sign two.
 struct HostValueTextSource
 {
-    juce::AudioParameterFloat* param = nullptr;
+    TrimParameter* param = nullptr;
 
     static juce::String withoutUnit (const juce::String& text);
 
@@ -30,7 +30,7 @@ class SuperKnobComposed_Param : public juce::Component,
 public:
     static constexpr int referenceWidth = 175, referenceHeight = 189;
 
-    SuperKnobComposed_Param (juce::AudioParameterFloat* param, const float* defaultValue);
+    SuperKnobComposed_Param (TrimParameter* param, const float* defaultValue);
     ~SuperKnobComposed_Param() override;
 
     void setLabelText (const juce::String& text);
@@ -38,7 +38,7 @@ public:
     void resized() override;
     void labelTextChanged (juce::Label*) override;
 
-    juce::AudioParameterFloat* const param;
+    TrimParameter* const param;
     std::unique_ptr<Label_Orvandell> titleLabel;
     std::unique_ptr<juce::ImageComponent> shadowImage;
     std::unique_ptr<ChickenheadDome> dome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RelaxedAtomic.h"
+#include "engine/TrimParameter.h"
 #include "engine/cParam.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,7 +61,7 @@ struct SettingSwitchSource
 // A host parameter in its own units; the assignment informs the host when the value changes.
 struct HostFloatSource
 {
-    juce::AudioParameterFloat* param = nullptr;
+    TrimParameter* param = nullptr;
 
     float read() const { return param->get(); }
     void write (float v) const { *param = v; }

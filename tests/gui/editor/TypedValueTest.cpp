@@ -86,10 +86,10 @@ struct Widgets
     explicit Widgets (Processor& p)
         : processor (p)
     {
-        const std::pair<juce::AudioParameterFloat*, const char*> trims[] = { { p.trimL, "TRIM LEFT" },
-                                                                             { p.trimR, "TRIM RIGHT" },
-                                                                             { p.trimMid, "TRIM MID" },
-                                                                             { p.trimSide, "TRIM SIDE" } };
+        const std::pair<TrimParameter*, const char*> trims[] = { { p.trimL, "TRIM LEFT" },
+                                                                 { p.trimR, "TRIM RIGHT" },
+                                                                 { p.trimMid, "TRIM MID" },
+                                                                 { p.trimSide, "TRIM SIDE" } };
         for (size_t i = 0; i < 4; ++i)
         {
             auto& knob =
@@ -224,6 +224,31 @@ TEST (TypedValue, EveryValueBoxEndsFiniteInRangeAndTheLoopGoesIdle)
             turnLoop (30);
             EXPECT_EQ (counter.calls, 0) << "the loop keeps updating";
         }
+    }
+}
+
+// Every box reads a decimal comma as a decimal point: "x,6" gives what "x.6" gives, which is not
+// the whole number x (each box's grid is 1 or finer).
+TEST (TypedValue, EveryValueBoxReadsADecimalComma)
+{
+    Processor processor;
+    Widgets widgets (processor);
+
+    for (const auto& box : widgets.boxes)
+    {
+        SCOPED_TRACE (box.name);
+        const auto whole = juce::roundToInt ((box.minimum + box.maximum) / 2.0f);
+        const auto typeIn = [&box] (const juce::String& text)
+        {
+            box.label->setText (text, juce::sendNotificationSync);
+            turnLoop (5);
+            box.tick();
+            return box.bound();
+        };
+
+        const auto withPoint = typeIn (juce::String (whole) + ".6");
+        EXPECT_NE (withPoint, (float) whole);
+        EXPECT_EQ (typeIn (juce::String (whole) + ",6"), withPoint);
     }
 }
 

@@ -50,7 +50,7 @@ const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifi
 struct KnobFixture : ::testing::Test
 {
     Processor processor;
-    juce::AudioParameterFloat& trim = *processor.trimL;
+    TrimParameter& trim = *processor.trimL;
     HostListener host { processor };
 };
 } // namespace
@@ -169,7 +169,7 @@ TEST_F (KnobFixture, OneDragIsOneGesturePair)
 TEST (FilmstripSliderComposed, ShiftWheelIsAHundredthOfThePlainStep)
 {
     // A fine grid, so that JUCE's minimum step of one interval does not hide the factor.
-    juce::AudioParameterFloat param ("fine", "fine", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.0001f), 0.0f);
+    TrimParameter param ("fine", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.0001f), 0.0f);
     const float reset = 0.0f;
     FilmstripSliderComposed_Param knob (&param, &reset);
     Stage stage (knob, 100, 100);
