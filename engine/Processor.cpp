@@ -1,6 +1,7 @@
 #include "engine/Processor.h"
 
 #include "engine/HostParameters.h"
+#include "engine/SafeXml.h"
 #include "engine/StateAttributes.h"
 
 #include <atomic>
@@ -45,7 +46,7 @@ Processor::Processor()
     {
         const auto* id = HostParameters::trimIds[i];
         auto trim =
-            HostParameters::makeTrim (id, HostParameters::sanitiseTrimDefault (defaultsXml.getDoubleAttribute (id)));
+            HostParameters::makeTrim (id, HostParameters::sanitiseTrimDefault (SafeXml::readDouble (defaultsXml, id)));
         *trims[i] = trim.get();
         addParameter (trim.release());
     }
@@ -78,7 +79,7 @@ Processor::Processor()
         }
         else
         {
-            const auto read = static_cast<float> (defaultsXml.getDoubleAttribute (info.name));
+            const auto read = static_cast<float> (SafeXml::readDouble (defaultsXml, info.name));
             const auto initial = (read >= info.minimum && read <= info.maximum) ? read : info.defaultValue;
             param.initFloat (initial, info.name, info.minimum, info.maximum, info.decimals, info.unit, info.skew);
         }

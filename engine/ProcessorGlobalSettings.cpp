@@ -36,13 +36,13 @@ GlobalSettingsValues readSettingsFile()
 
     // Absent attributes read as 0, as the page always writes all seven. The indices pick
     // entries of fixed tables later, so they are limited here.
-    auto sensitivity = xml->getDoubleAttribute ("setKnobSensitivity");
+    auto sensitivity = SafeXml::readDouble (*xml, "setKnobSensitivity");
     if (std::isnan (sensitivity))
         sensitivity = 0.0;
     values.knobSensitivity = static_cast<float> (juce::jlimit (0.3, 1.8, sensitivity));
-    values.knobMode = juce::jlimit (0, static_cast<int> (knobModeBoth), xml->getIntAttribute ("setKnobMode"));
+    values.knobMode = juce::jlimit (0, static_cast<int> (knobModeBoth), SafeXml::readInt (*xml, "setKnobMode"));
     values.needleRefreshRate =
-        juce::jlimit (0, static_cast<int> (needleRefreshSlow), xml->getIntAttribute ("needleRefreshRate"));
+        juce::jlimit (0, static_cast<int> (needleRefreshSlow), SafeXml::readInt (*xml, "needleRefreshRate"));
     values.tooltips = xml->getBoolAttribute ("setTooltips");
     if (xml->hasAttribute ("instanceLabelUsesStandardFont"))
         values.instanceLabelUsesStandardFont = xml->getBoolAttribute ("instanceLabelUsesStandardFont");

@@ -85,29 +85,29 @@ void Processor::applyDefaults()
 {
     for (size_t i = 0; i < 4; ++i)
         trimDefaults[i] =
-            HostParameters::sanitiseTrimDefault (defaultsXml.getDoubleAttribute (HostParameters::trimIds[i]));
+            HostParameters::sanitiseTrimDefault (SafeXml::readDouble (defaultsXml, HostParameters::trimIds[i]));
 
     for (auto& info : paramInfo)
     {
-        if (! defaultsXml.hasAttribute (info.name))
+        if (! SafeXml::hasNumber (defaultsXml, info.name))
             continue;
-        const auto v = static_cast<float> (defaultsXml.getDoubleAttribute (info.name));
+        const auto v = static_cast<float> (SafeXml::readDouble (defaultsXml, info.name));
         if (v >= info.minimum && v <= info.maximum)
             info.defaultValue = v;
     }
 
-    if (defaultsXml.hasAttribute (StateAttributes::guiSize))
-        guiSize = limitIndex (defaultsXml.getIntAttribute (StateAttributes::guiSize), 5);
+    if (SafeXml::hasNumber (defaultsXml, StateAttributes::guiSize))
+        guiSize = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::guiSize), 5);
     if (defaultsXml.hasAttribute (StateAttributes::instanceLabel))
         instanceLabel = SafeXml::cleanText (defaultsXml.getStringAttribute (StateAttributes::instanceLabel));
-    if (defaultsXml.hasAttribute (StateAttributes::skin))
-        skin = limitIndex (defaultsXml.getIntAttribute (StateAttributes::skin), 7);
-    if (defaultsXml.hasAttribute (StateAttributes::meterType))
-        meterType = limitIndex (defaultsXml.getIntAttribute (StateAttributes::meterType), 2);
-    if (defaultsXml.hasAttribute (StateAttributes::displaySolo))
-        displaySolo = limitIndex (defaultsXml.getIntAttribute (StateAttributes::displaySolo), 2);
-    if (defaultsXml.hasAttribute (StateAttributes::displayDuo))
-        displayDuo = limitIndex (defaultsXml.getIntAttribute (StateAttributes::displayDuo), 1);
+    if (SafeXml::hasNumber (defaultsXml, StateAttributes::skin))
+        skin = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::skin), 7);
+    if (SafeXml::hasNumber (defaultsXml, StateAttributes::meterType))
+        meterType = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::meterType), 2);
+    if (SafeXml::hasNumber (defaultsXml, StateAttributes::displaySolo))
+        displaySolo = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::displaySolo), 2);
+    if (SafeXml::hasNumber (defaultsXml, StateAttributes::displayDuo))
+        displayDuo = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::displayDuo), 1);
 }
 
 void Processor::loadDefaultXml()

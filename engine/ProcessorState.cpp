@@ -25,7 +25,7 @@ int32_t limitIndex (int value, int32_t maximum) noexcept
 // JUCE's lenient number reader, with "nan" read like any other text that is not a number.
 double readNumber (const juce::XmlElement& xml, const juce::String& name)
 {
-    const auto v = xml.getDoubleAttribute (name);
+    const auto v = SafeXml::readDouble (xml, name);
     return std::isnan (v) ? 0.0 : v;
 }
 
@@ -43,7 +43,7 @@ juce::String stateTagName()
 
 int32_t Processor::meterTypeFromDocument (const juce::XmlElement& xml) const
 {
-    auto v = xml.getIntAttribute (StateAttributes::meterType);
+    auto v = SafeXml::readInt (xml, StateAttributes::meterType);
 
     // Documents with the `OrvandellQARNdeluxe` tag number their meters VU, four PPM kinds, RMS.
     if (xml.getTagName() == deluxeTagName && getName() == "QARN")
@@ -106,29 +106,29 @@ void Processor::applyPresetXml (const juce::XmlElement* xml)
     presetName = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::presetName));
 
     if (presetName == "DEFAULT")
-        guiSize = limitIndex (xml->getIntAttribute (StateAttributes::guiSize), maxGuiSize);
+        guiSize = limitIndex (SafeXml::readInt (*xml, StateAttributes::guiSize), maxGuiSize);
 
     if (xml->hasAttribute (StateAttributes::instanceLabel))
         instanceLabel = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::instanceLabel));
-    if (xml->hasAttribute (StateAttributes::skin))
-        skin = limitIndex (xml->getIntAttribute (StateAttributes::skin), maxSkin);
-    if (xml->hasAttribute (StateAttributes::displayDuo))
-        displayDuo = limitIndex (xml->getIntAttribute (StateAttributes::displayDuo), maxDisplayDuo);
-    if (xml->hasAttribute (StateAttributes::displaySolo))
-        displaySolo = limitIndex (xml->getIntAttribute (StateAttributes::displaySolo), maxDisplaySolo);
-    if (xml->hasAttribute (StateAttributes::meterType))
+    if (SafeXml::hasNumber (*xml, StateAttributes::skin))
+        skin = limitIndex (SafeXml::readInt (*xml, StateAttributes::skin), maxSkin);
+    if (SafeXml::hasNumber (*xml, StateAttributes::displayDuo))
+        displayDuo = limitIndex (SafeXml::readInt (*xml, StateAttributes::displayDuo), maxDisplayDuo);
+    if (SafeXml::hasNumber (*xml, StateAttributes::displaySolo))
+        displaySolo = limitIndex (SafeXml::readInt (*xml, StateAttributes::displaySolo), maxDisplaySolo);
+    if (SafeXml::hasNumber (*xml, StateAttributes::meterType))
         meterType = meterTypeFromDocument (*xml);
 
     const auto trims = trimParameters();
     for (size_t i = 0; i < 4; ++i)
-        if (xml->hasAttribute (HostParameters::trimIds[i]))
+        if (SafeXml::hasNumber (*xml, HostParameters::trimIds[i]))
             setTrimDb (*trims[i], static_cast<float> (readNumber (*xml, HostParameters::trimIds[i])));
     if (xml->hasAttribute (HostParameters::linkId))
         setLinkOn (xml->getBoolAttribute (HostParameters::linkId));
 
     for (auto& param : settingParams)
     {
-        if (! xml->hasAttribute (param->name))
+        if (! SafeXml::hasNumber (*xml, param->name))
             continue;
         const auto v = static_cast<float> (readNumber (*xml, param->name));
         param->setPlainValue (juce::jlimit (param->minimum, param->maximum, v));
@@ -185,12 +185,12 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto name = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::presetName));
     instanceLabel = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::instanceLabel));
-    lastPresetNumber = xml->getIntAttribute (StateAttributes::lastPresetNumber);
+    lastPresetNumber = SafeXml::readInt (*xml, StateAttributes::lastPresetNumber);
 
-    guiSize = limitIndex (xml->getIntAttribute (StateAttributes::guiSize), maxGuiSize);
-    displayDuo = limitIndex (xml->getIntAttribute (StateAttributes::displayDuo), maxDisplayDuo);
-    displaySolo = limitIndex (xml->getIntAttribute (StateAttributes::displaySolo), maxDisplaySolo);
-    skin = limitIndex (xml->getIntAttribute (StateAttributes::skin), maxSkin);
+    guiSize = limitIndex (SafeXml::readInt (*xml, StateAttributes::guiSize), maxGuiSize);
+    displayDuo = limitIndex (SafeXml::readInt (*xml, StateAttributes::displayDuo), maxDisplayDuo);
+    displaySolo = limitIndex (SafeXml::readInt (*xml, StateAttributes::displaySolo), maxDisplaySolo);
+    skin = limitIndex (SafeXml::readInt (*xml, StateAttributes::skin), maxSkin);
 
     presetName = name.isEmpty() ? juce::String ("PRESETS") : name;
     meterType = meterTypeFromDocument (*xml);
@@ -199,16 +199,16 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     const auto trims = trimParameters();
     for (size_t i = 0; i < 4; ++i)
     {
-        if (! xml->hasAttribute (HostParameters::trimIds[i]))
+        if (! SafeXml::hasNumber (*xml, HostParameters::trimIds[i]))
             continue;
         const auto x = juce::jlimit (0.0f, 1.0f, static_cast<float> (readNumber (*xml, HostParameters::trimIds[i])));
         setTrimDb (*trims[i], trims[i]->getNormalisableRange().convertFrom0to1 (x));
     }
-    if (xml->hasAttribute (HostParameters::linkId))
+    if (SafeXml::hasNumber (*xml, HostParameters::linkId))
         setLinkOn (readNumber (*xml, HostParameters::linkId) >= 0.5);
 
     for (auto& param : settingParams)
-        if (xml->hasAttribute (param->name))
+        if (SafeXml::hasNumber (*xml, param->name))
             param->setValue (static_cast<float> (readNumber (*xml, param->name)));
 
     applyLegacyRmsSwitch (*xml);

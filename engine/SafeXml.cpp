@@ -109,19 +109,20 @@ bool isSaneNumberText (const juce::String& text)
     return true;
 }
 
-namespace
+bool hasNumber (const juce::XmlElement& xml, juce::StringRef name)
 {
-bool hasOnlySaneNumbers (const juce::XmlElement& element)
-{
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (! isSaneNumberText (element.getAttributeValue (i)))
-            return false;
-    for (const auto* child : element.getChildIterator())
-        if (! hasOnlySaneNumbers (*child))
-            return false;
-    return true;
+    return xml.hasAttribute (name) && isSaneNumberText (xml.getStringAttribute (name));
 }
-} // namespace
+
+int readInt (const juce::XmlElement& xml, juce::StringRef name, int defaultValue)
+{
+    return hasNumber (xml, name) ? xml.getIntAttribute (name) : defaultValue;
+}
+
+double readDouble (const juce::XmlElement& xml, juce::StringRef name, double defaultValue)
+{
+    return hasNumber (xml, name) ? xml.getDoubleAttribute (name) : defaultValue;
+}
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit)
 {
@@ -132,10 +133,7 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLi
     if (! text.trimEnd().endsWithChar ('>'))
         return {};
 
-    auto xml = juce::XmlDocument (text).getDocumentElement();
-    if (xml == nullptr || ! hasOnlySaneNumbers (*xml))
-        return {};
-    return xml;
+    return juce::XmlDocument (text).getDocumentElement();
 }
 
 bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBytes)

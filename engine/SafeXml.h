@@ -10,9 +10,12 @@
 // JUCE's parser recurses once per nesting level (a few ten thousand levels overflow the
 // stack), interns every attribute name in a global pool with a linear insert (a flood of
 // names takes quadratic time), resolves entities from a DTD, and loops for ever on a processing
-// instruction inside an element. Its number readers overflow a signed int on an exponent of ten
-// digits or on an integer below the int range. Our documents are one element with a few dozen
-// attributes, no DTD and small numbers, so a text outside those bounds is treated as unparsable.
+// instruction inside an element. Our documents are one element with a few dozen attributes and
+// no DTD, so a text outside those bounds is treated as unparsable.
+//
+// JUCE's number readers overflow a signed int on an exponent of ten digits or on an integer
+// below the int range. Any attribute may hold such a text as free text (a label "1e5000 take"),
+// so the document stands and the numbers are read through readInt and readDouble below.
 namespace SafeXml
 {
 constexpr int maxElements = 32;     // opening tags in the whole text
@@ -30,9 +33,14 @@ bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
 // not start like a number is sane: it reads as 0.
 bool isSaneNumberText (const juce::String& text);
 
+// The number readers for documents from outside. An attribute whose text is no sane number text
+// reads exactly as a missing one: hasNumber is false and the reads give their default.
+bool hasNumber (const juce::XmlElement& xml, juce::StringRef name);
+int readInt (const juce::XmlElement& xml, juce::StringRef name, int defaultValue = 0);
+double readDouble (const juce::XmlElement& xml, juce::StringRef name, double defaultValue = 0.0);
+
 // The root element of the text, or null when it is out of bounds, does not end with a closed
-// tag (it was cut short), does not parse, or holds an attribute value that is no sane number
-// text (any attribute, of any element: the readers decide later which ones are numbers).
+// tag (it was cut short) or does not parse. Attribute texts are not looked at.
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit = maxElements);
 
 // Reads a regular file of at most maxFileBytes as text (a byte-order mark picks UTF-16; text

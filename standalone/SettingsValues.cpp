@@ -78,6 +78,11 @@ std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text)
         || ! isChannelMask (xml->getStringAttribute ("audioDeviceOutChans")))
         return {};
 
+    // JUCE's device manager reads these two itself, so a text its readers cannot take is refused
+    // like a value out of range.
+    if (! SafeXml::isSaneNumberText (xml->getStringAttribute ("audioDeviceRate"))
+        || ! SafeXml::isSaneNumberText (xml->getStringAttribute ("audioDeviceBufferSize")))
+        return {};
     const auto rate = xml->getDoubleAttribute ("audioDeviceRate");
     const auto bufferSize = xml->getIntAttribute ("audioDeviceBufferSize");
     if (! (rate >= 0.0 && rate <= maxSampleRate) || bufferSize < 0 || bufferSize > maxBufferSize)

@@ -204,12 +204,12 @@ void GlobalSettingsComponent::readSettingsFile()
         return;
 
     // Absent attributes read as 0, as the shared record's reader does.
-    auto sensitivity = xml->getDoubleAttribute ("setKnobSensitivity");
+    auto sensitivity = SafeXml::readDouble (*xml, "setKnobSensitivity");
     if (std::isnan (sensitivity))
         sensitivity = 0.0;
     preferences.sensitivity = juce::jlimit (minimumSensitivity, maximumSensitivity, (float) sensitivity);
-    preferences.knobMode = xml->getIntAttribute ("setKnobMode");
-    preferences.refreshRate = xml->getIntAttribute ("needleRefreshRate");
+    preferences.knobMode = SafeXml::readInt (*xml, "setKnobMode");
+    preferences.refreshRate = SafeXml::readInt (*xml, "needleRefreshRate");
     preferences.tooltips = xml->getBoolAttribute ("setTooltips");
     preferences.disableParams = xml->getBoolAttribute ("disableParamsIfHiddenOnGUI");
     if (xml->hasAttribute ("instanceLabelUsesStandardFont"))

@@ -110,7 +110,7 @@ void PresetBrowserComponent::buildPresetMenu()
         const auto& preset = processor.factoryPresets[static_cast<size_t> (i)];
         if (preset == nullptr)
             continue;
-        const auto category = preset->getIntAttribute ("presetcategory", 0);
+        const auto category = SafeXml::readInt (*preset, "presetcategory");
         if (category >= 0 && category < static_cast<int> (categoryMenus.size()))
             categoryMenus[static_cast<size_t> (category)].addItem (
                 i + 1, preset->getStringAttribute (StateAttributes::presetName));

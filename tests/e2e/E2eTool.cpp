@@ -4,7 +4,10 @@
 //   qarn_e2e_tool state TRIM_L_DB          base-64 state chunk: dual view, left trim set
 //   qarn_e2e_tool view-state NAME=VALUE...  base-64 state chunk with the given display state:
 //       skin, size (GUI size index), type (meter type), label (instance label text, shown),
-//       and any setting by its ID (ShowDualMeters=1, RmsOffset=4, ...) as a plain value
+//       trimL (left trim, dB), and any setting by its ID (ShowDualMeters=1, RmsOffset=4, ...) as a
+//       plain value
+//   qarn_e2e_tool view-of BASE64           skin, size, label and trimL of a processor given that
+//       chunk, one NAME=VALUE a line
 //   qarn_e2e_tool trim-of BASE64           left trim (dB) of a processor given that chunk
 //   qarn_e2e_tool setting-of BASE64 ID     plain value of a setting (ShowDualMeters, ...) in that chunk
 //   qarn_e2e_tool set FILE KEY VALUE       sets a key of a settings file (created if missing)
@@ -62,6 +65,8 @@ int makeViewState (const juce::StringArray& assignments)
             processor.guiSize = value.getIntValue();
         else if (name == "type")
             processor.meterType = value.getIntValue();
+        else if (name == "trimL")
+            processor.trimL->setValueNotifyingHost (processor.trimL->convertTo0to1 (value.getFloatValue()));
         else if (name == "label")
         {
             processor.instanceLabel = value;
@@ -101,6 +106,22 @@ int trimOf (const juce::String& base64)
     Processor processor;
     processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     std::cout << juce::String (processor.trimL->get(), 1) << std::endl;
+    return 0;
+}
+
+int viewOf (const juce::String& base64)
+{
+    juce::MemoryBlock data;
+    if (! data.fromBase64Encoding (base64) || data.isEmpty())
+    {
+        std::cout << "undecodable" << std::endl;
+        return 1;
+    }
+    Processor processor;
+    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+    std::cout << "skin=" << processor.skin.load() << "\nsize=" << processor.guiSize.load()
+              << "\nlabel=" << processor.instanceLabel << "\ntrimL=" << juce::String (processor.trimL->get(), 1)
+              << std::endl;
     return 0;
 }
 
@@ -214,6 +235,8 @@ int main (int argc, char** argv)
         return makeState (args[1].getFloatValue());
     if (command == "view-state")
         return makeViewState (juce::StringArray (args.begin() + 1, args.size() - 1));
+    if (command == "view-of" && args.size() == 2)
+        return viewOf (args[1]);
     if (command == "trim-of" && args.size() == 2)
         return trimOf (args[1]);
     if (command == "setting-of" && args.size() == 3)

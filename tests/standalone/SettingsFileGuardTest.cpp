@@ -97,6 +97,15 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
           realWith ([] (juce::String t) { return t.replace ("<VALUE", "<?x?>y<VALUE"); }), Outcome::movedAside },
         { "an insane number", realWith ([] (juce::String t) { return t.replace ("\"210\"", "\"1e99999999999\""); }),
           Outcome::movedAside },
+        // A device name is free text; the rate is a number JUCE's device manager reads itself.
+        { "a device name that starts like a number",
+          realWith ([] (juce::String t)
+                    { return t.replace ("deviceType=", "audioOutputDeviceName=\"1e99999999999 card\" deviceType="); }),
+          Outcome::readable },
+        { "a device rate JUCE cannot read",
+          realWith ([] (juce::String t)
+                    { return t.replace ("audioDeviceRate=\"48000.0\"", "audioDeviceRate=\"1e-99999999999\""); }),
+          Outcome::movedAside },
         { "another root", text ("<SOMETHING><VALUE name=\"windowX\" val=\"1\"/></SOMETHING>"), Outcome::movedAside },
         { "JUCE's binary form",
           [] (const juce::File& f, const juce::MemoryBlock&)

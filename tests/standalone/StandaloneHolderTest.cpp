@@ -203,7 +203,7 @@ TEST (StandaloneHolder, DeviceSetupThatJuceCannotReadSafelyGivesTheDefaultDevice
     };
     const Case cases[] = { { stored, 1 },
                            { stored.replace ("/>", " audioDeviceBufferSize=\"-2147483648\"/>"), 2 },
-                           { stored.replace ("/>", " audioDeviceRate=\"1e99999999999\"/>"), 2 },
+                           { stored.replace ("audioDeviceRate=\"48000.0\"", "audioDeviceRate=\"1e99999999999\""), 2 },
                            { withInstruction, 2 } };
     for (const auto& c : cases)
     {

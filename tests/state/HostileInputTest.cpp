@@ -3,6 +3,9 @@
 
 #include "engine/SafeXml.h"
 
+#include <functional>
+#include <vector>
+
 using namespace qarn::test;
 
 // Tests that build processors read the user folder: each gets an empty one of its own.
@@ -258,8 +261,9 @@ TEST (SafeXml, ProcessingInstructionsOnlyBeforeTheRootElement)
 }
 
 // JUCE's number readers overflow an int on an exponent of ten digits or on an integer below the
-// int range; such a text is no value of ours, so the document is refused before anyone reads it.
-TEST (SafeXml, NumberTextsBeyondSaneValuesAreRefused)
+// int range; such a text is no value of ours, so a number attribute holding it reads as absent.
+// The document itself stands: the same text may be a label.
+TEST (SafeXml, NumberTextsBeyondSaneValuesReadAsAbsent)
 {
     struct Case
     {
@@ -289,73 +293,111 @@ TEST (SafeXml, NumberTextsBeyondSaneValuesAreRefused)
     for (const auto& c : cases)
     {
         EXPECT_EQ (SafeXml::isSaneNumberText (c.value), c.sane) << c.value;
-        const auto text = juce::String ("<r a=\"1\" b=\"") + c.value + "\"/>";
-        EXPECT_EQ (SafeXml::parse (text) != nullptr, c.sane) << c.value;
+        const auto xml = SafeXml::parse (juce::String ("<r a=\"1\" b=\"") + c.value + "\"/>");
+        ASSERT_NE (xml, nullptr) << c.value;
+        EXPECT_EQ (SafeXml::hasNumber (*xml, "b"), c.sane) << c.value;
+        EXPECT_EQ (SafeXml::readInt (*xml, "b", 7) == 7, ! c.sane) << c.value;
+        EXPECT_EQ (SafeXml::readDouble (*xml, "b", 7.5) == 7.5, ! c.sane) << c.value;
+        EXPECT_EQ (SafeXml::readInt (*xml, "a", 7), 1) << c.value;
     }
+    EXPECT_FALSE (SafeXml::hasNumber (juce::XmlElement ("r"), "b"));
 
     // Wherever the value sits, and however it is spelled.
-    EXPECT_EQ (SafeXml::parse ("<r><a b=\"1e99999999999\"/></r>"), nullptr);
-    EXPECT_EQ (SafeXml::parse ("<r b=\"1&#101;99999999999\"/>"), nullptr);
-    EXPECT_EQ (SafeXml::parse ("<r b='-2147483648'/>"), nullptr);
+    const auto nested = SafeXml::parse ("<r><a b=\"1e99999999999\"/></r>");
+    ASSERT_NE (nested, nullptr);
+    EXPECT_EQ (SafeXml::readInt (*nested->getFirstChildElement(), "b", 7), 7);
+    const auto entity = SafeXml::parse ("<r b=\"1&#101;99999999999\"/>");
+    ASSERT_NE (entity, nullptr);
+    EXPECT_EQ (SafeXml::readDouble (*entity, "b", 7.5), 7.5);
+    const auto quoted = SafeXml::parse ("<r b='-2147483648'/>");
+    ASSERT_NE (quoted, nullptr);
+    EXPECT_EQ (SafeXml::readInt (*quoted, "b", 7), 7);
 }
 
-// Every reader of outside documents goes through the same refusals: a document with an
-// instruction inside its element or an insane number changes nothing and freezes nothing, while
-// the same document without that part is taken.
-TEST_F (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndInsaneNumbers)
+// Every reader of outside documents goes through the same guards: a document with an
+// instruction inside its element changes nothing and freezes nothing; one with an insane number
+// is taken as if that attribute were not there. The same document without that part is taken.
+TEST_F (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndSkipsInsaneNumbers)
 {
     struct Case
     {
-        const char* bad;
-        const char* good;
+        const char* part;
+        bool refused;
     };
-    const Case cases[] = { { "<?x?>y", "" },
-                           { R"( lastpresetnumber="-2147483648")", R"( lastpresetnumber="-1")" },
-                           { R"( RiseVU="1e99999999999")", R"( RiseVU="1e2")" } };
+    const Case cases[] = { { "<?x?>y", true },
+                           { R"( lastpresetnumber="-2147483648")", false },
+                           { R"( RiseVU="1e99999999999")", false } };
+
+    auto document = [] (const char* part)
+    {
+        return juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
+               + R"(<OrvandellQARN presetname="x" Skin="3" needleRefreshRate="3")"
+               + (juce::String (part).startsWith ("<") ? juce::String (">") + part + "</OrvandellQARN>"
+                                                       : juce::String (part) + "/>")
+               + "\r\n";
+    };
+
+    // What each reader makes of the text: the start-up readers, then a preset text, a preset
+    // file and a host state applied to skin 1.
+    struct Outcome
+    {
+        int presetCount, skin, refreshRate;
+        std::vector<StateSnapshot> before, after;
+    };
+    auto read = [] (const juce::String& text)
+    {
+        ScopedUserHome caseHome;
+        const auto product = caseHome.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
+        EXPECT_TRUE (product.getChildFile ("UserPresets").createDirectory().wasOk());
+        EXPECT_TRUE (product.getChildFile ("UserPresets").getChildFile ("user.xml").replaceWithText (text));
+        EXPECT_TRUE (product.getChildFile ("default.xml").replaceWithText (text));
+        EXPECT_TRUE (product.getChildFile ("settings.xml").replaceWithText (text));
+
+        Processor p; // reads default.xml, the preset folder and settings.xml
+        Outcome o { p.presetCount, p.skin.load(), p.globalSettings->needleRefreshRate.load(), {}, {} };
+        const std::function<void()> readers[] = {
+            [&] { p.loadPresetFromString (text); },
+            [&] { p.loadPresetFromFile (product.getChildFile ("default.xml")); },
+            [&] { setState (p, chunkWithText (text)); },
+        };
+        for (const auto& reader : readers)
+        {
+            p.skin = 1;
+            o.before.emplace_back (p);
+            reader();
+            o.after.emplace_back (p);
+        }
+        return o;
+    };
+
+    const auto plain = read (document (""));
+    EXPECT_EQ (plain.presetCount, 9);
+    EXPECT_EQ (plain.skin, 3);
+    EXPECT_EQ (plain.refreshRate, 3);
+    for (const auto& snapshot : plain.after)
+        EXPECT_EQ (snapshot.skin, 3);
+
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.bad);
-        auto document = [] (const char* part)
-        {
-            return juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
-                   + R"(<OrvandellQARN presetname="x" Skin="3" needleRefreshRate="3")"
-                   + (juce::String (part).startsWith ("<") ? juce::String (">") + part + "</OrvandellQARN>"
-                                                           : juce::String (part) + "/>")
-                   + "\r\n";
-        };
-        const auto bad = document (c.bad), good = document (c.good);
+        SCOPED_TRACE (c.part);
+        const auto text = document (c.part);
         // A parse that lets the instruction through never returns: check the bounds first.
-        ASSERT_EQ (SafeXml::isWithinBounds (bad), ! juce::String (c.bad).contains ("<?"));
+        ASSERT_EQ (SafeXml::isWithinBounds (text), ! c.refused);
 
-        for (const bool refused : { true, false })
+        const auto got = read (text);
+        if (c.refused)
         {
-            const auto& text = refused ? bad : good;
-            ScopedUserHome caseHome;
-            const auto product = caseHome.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
-            ASSERT_TRUE (product.getChildFile ("UserPresets").createDirectory().wasOk());
-            ASSERT_TRUE (product.getChildFile ("UserPresets").getChildFile ("user.xml").replaceWithText (text));
-            ASSERT_TRUE (product.getChildFile ("default.xml").replaceWithText (text));
-            ASSERT_TRUE (product.getChildFile ("settings.xml").replaceWithText (text));
-
-            Processor p; // reads default.xml, the preset folder and settings.xml
-            EXPECT_EQ (p.presetCount, refused ? 8 : 9);
-            EXPECT_EQ (p.skin.load(), refused ? 0 : 3);
-            EXPECT_EQ (p.globalSettings->needleRefreshRate.load(), refused ? 1 : 3);
-
-            p.skin = 1;
-            const StateSnapshot before (p);
-            p.loadPresetFromString (text);
-            EXPECT_EQ (p.skin.load(), refused ? 1 : 3);
-            p.skin = 1;
-            p.loadPresetFromFile (product.getChildFile ("default.xml"));
-            EXPECT_EQ (p.skin.load(), refused ? 1 : 3);
-            p.skin = 1;
-            setState (p, chunkWithText (text));
-            EXPECT_EQ (p.skin.load(), refused ? 1 : 3);
-            if (refused)
-            {
-                EXPECT_EQ (StateSnapshot (p), before);
-            }
+            EXPECT_EQ (got.presetCount, 8);
+            EXPECT_EQ (got.skin, 0);
+            EXPECT_EQ (got.refreshRate, 1);
+            EXPECT_TRUE (got.after == got.before);
+        }
+        else
+        {
+            EXPECT_EQ (got.presetCount, plain.presetCount);
+            EXPECT_EQ (got.skin, plain.skin);
+            EXPECT_EQ (got.refreshRate, plain.refreshRate);
+            EXPECT_TRUE (got.after == plain.after);
         }
     }
 }

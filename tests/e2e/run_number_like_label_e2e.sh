@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The stand-alone program on a real display server, started with a stored state whose label
+# starts like a number JUCE cannot read safely ("1e5000 take") beside skin 5, size 2 and TRIM LEFT
+# +6 dB: after a start and SIGTERM the settings file still holds all four, and the program has
+# moved nothing aside. No audio server is needed (the program runs silent).
+#   with_xvfb.sh run_number_like_label_e2e.sh QARN_BINARY E2E_TOOL
+set -euo pipefail
+
+app="$1"
+tool="$2"
+
+# shellcheck source=e2e_common.sh
+source "$(cd "$(dirname "$0")" && pwd)/e2e_common.sh"
+
+display="${DISPLAY:-}"
+[ -n "$display" ] || { echo "FAIL: no DISPLAY; run this under tests/e2e/with_xvfb.sh"; exit 1; }
+
+work="$(mktemp -d /tmp/qarn-number-label.XXXXXX)"
+trap cleanup EXIT
+
+use_private_home
+export JACK_NO_START_SERVER=1
+expected="$(printf 'skin=5\nsize=2\nlabel=1e5000 take\ntrimL=6.0')"
+state="$("$tool" view-state skin=5 size=2 "label=1e5000 take" trimL=6)" || fail "could not make the state"
+[ "$("$tool" view-of "$state")" = "$expected" ] || fail "the tool does not read its own state back"
+"$tool" set "$settings" filterState "$state"
+"$tool" set "$settings" shouldMuteInput 0
+
+DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
+app_pid=$!
+pids+=("$app_pid")
+wait_quit_handler "$app_pid" || fail "the program did not start"
+sleep 3 # the window is up and the stored state read
+
+kill -TERM "$app_pid"
+rc=0
+ended=""
+for _ in $(seq 1 50); do kill -0 "$app_pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
+[ -n "$ended" ] || fail "SIGTERM did not end the program within 5 s"
+wait "$app_pid" || rc=$?
+forget_pid "$app_pid"
+[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+
+! ls "$HOME/.QARN" | grep -q unreadable || fail "the settings file was moved aside: $(ls "$HOME/.QARN")"
+kept="$("$tool" get "$settings" filterState)" || fail "no state in the settings file"
+got="$("$tool" view-of "$kept")"
+[ "$got" = "$expected" ] || fail "the stored state after start and quit: $(echo $got), expected $(echo $expected)"
+echo "PASS"
