@@ -5,7 +5,7 @@
 # it replaces "Mix.xml", and "Cancel" keeps the first file byte for byte. The question is
 # photographed into OUTPUT_DIR. No audio server is needed (the program runs silent).
 #   with_xvfb.sh run_save_replace_e2e.sh QARN_BINARY E2E_TOOL OUTPUT_DIR
-# Exit 77 (skipped) when xdotool or ImageMagick's import is not installed.
+# Exit 77 (skipped) when xdotool or ImageMagick is not installed.
 set -euo pipefail
 
 app="$1"
@@ -14,7 +14,7 @@ outdir="$3"
 
 # shellcheck source=e2e_common.sh
 source "$(cd "$(dirname "$0")" && pwd)/e2e_common.sh"
-require_tools xdotool /usr/bin/import
+require_tools xdotool /usr/bin/import /usr/bin/compare
 
 display="${DISPLAY:-}"
 [ -n "$display" ] || { echo "FAIL: no DISPLAY; run this under tests/e2e/with_xvfb.sh"; exit 1; }
@@ -75,12 +75,29 @@ sleep 2 # the editor takes its first clicks only once it has been laid out and s
 # its right.
 trim_x=394 trim_y=506 preset_x=572 preset_y=186 save_x=607 save_y=214 to_file_x=770
 
+# The knob and value box under TRIM LEFT, as a picture.
+trim_picture() {
+  /usr/bin/import -display "$display" -window root -crop 140x130+324+400 +repage "$work/$1" 2> "$work/import.log" \
+    || fail "screenshot $1: $(cat "$work/import.log")"
+}
+
+# Types a value into the box under TRIM LEFT. On a busy machine the first keys can come before the
+# box is open: tried again until the knob moves, but never more than three times.
 set_trim() {
-  click_at "$trim_x" "$trim_y"
-  sleep 0.5
-  xdotool type --delay 50 -- "$1"
-  xdotool key Return
-  sleep 1
+  trim_picture trim-before.png
+  for attempt in 1 2 3; do
+    click_at "$trim_x" "$trim_y"
+    sleep 1
+    xdotool type --delay 50 -- "$1"
+    xdotool key Return
+    sleep 1
+    trim_picture trim-after.png
+    pixels="$(/usr/bin/compare -metric AE "$work/trim-before.png" "$work/trim-after.png" null: 2>&1 || true)"
+    [ "${pixels%%.*}" -gt 100 ] 2> /dev/null && return 0
+    echo "note: attempt $attempt to set TRIM LEFT to $1 changed nothing"
+    xdotool mousemove 5 5
+  done
+  fail "TRIM LEFT did not take $1"
 }
 
 # The preset menu, "save", "save to file", then the name typed into the dialog's file box, which
@@ -108,7 +125,7 @@ save_as() {
   xdotool mousemove --window "$id" $((${geometry%x*} / 2)) $((${geometry#*x} - 63))
   sleep 0.3
   xdotool click 1
-  sleep 0.5
+  sleep 1
   xdotool type --delay 50 -- "$1"
   xdotool key Return
   gone "Save Preset:" || fail "the save dialog did not close"
@@ -147,7 +164,8 @@ cmp -s "$presets/Mix.xml" "$work/first-mix.xml" || fail "\"Cancel\" did not keep
 save_as Mix
 question="$(window_named "File already exists" 50)" || fail "saving \"Mix\" a third time asked nothing"
 answer "$question" "$overwrite_x"
-wait_for 50 grep -q 'TrimL="3.0"' "$presets/Mix.xml" || fail "\"Overwrite\" did not write TRIM LEFT 3"
+wait_for 50 grep -q 'TrimL="3.0"' "$presets/Mix.xml" \
+  || fail "\"Overwrite\" did not write TRIM LEFT 3: $(grep -o 'TrimL="[^"]*"' "$presets/Mix.xml")"
 
 kill -TERM "$app_pid"
 rc=0
