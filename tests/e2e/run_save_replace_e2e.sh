@@ -66,7 +66,7 @@ DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
 wait_quit_handler "$app_pid" || fail "the program did not start"
-window_named QARN 300 > /dev/null || fail "the main window did not appear"
+main_window="$(window_named QARN 300)" || fail "the main window did not appear"
 sleep 2 # the editor takes its first clicks only once it has been laid out and shown
 
 # The window stands at (210, 140) with our own 27-pixel title bar and no mute bar; at the default
@@ -75,27 +75,33 @@ sleep 2 # the editor takes its first clicks only once it has been laid out and s
 # its right.
 trim_x=394 trim_y=506 preset_x=572 preset_y=186 save_x=607 save_y=214 to_file_x=770
 
-# The knob and value box under TRIM LEFT, as a picture.
+# The knob of TRIM LEFT (without its value box), as a picture.
 trim_picture() {
-  /usr/bin/import -display "$display" -window root -crop 140x130+324+400 +repage "$work/$1" 2> "$work/import.log" \
+  /usr/bin/import -display "$display" -window root -crop 76x76+357+422 +repage "$work/$1" 2> "$work/import.log" \
     || fail "screenshot $1: $(cat "$work/import.log")"
 }
 
-# Types a value into the box under TRIM LEFT. On a busy machine the first keys can come before the
-# box is open: tried again until the knob moves, but never more than three times.
+# Types a value into the box under TRIM LEFT (over what it holds). Without a window manager the
+# keys go to the window with the input focus, which a closed dialog leaves nowhere: the main window
+# gets it first. On a busy machine the first keys can come before the box is open: tried again
+# until the knob moves, but never more than three times.
 set_trim() {
+  xdotool mousemove 5 5
+  sleep 0.5
   trim_picture trim-before.png
   for attempt in 1 2 3; do
+    xdotool windowfocus "$main_window" 2> /dev/null || true
     click_at "$trim_x" "$trim_y"
     sleep 1
+    xdotool key ctrl+a
     xdotool type --delay 50 -- "$1"
     xdotool key Return
+    xdotool mousemove 5 5
     sleep 1
     trim_picture trim-after.png
     pixels="$(/usr/bin/compare -metric AE "$work/trim-before.png" "$work/trim-after.png" null: 2>&1 || true)"
     [ "${pixels%%.*}" -gt 100 ] 2> /dev/null && return 0
     echo "note: attempt $attempt to set TRIM LEFT to $1 changed nothing"
-    xdotool mousemove 5 5
   done
   fail "TRIM LEFT did not take $1"
 }
@@ -163,6 +169,8 @@ cmp -s "$presets/Mix.xml" "$work/first-mix.xml" || fail "\"Cancel\" did not keep
 # Once more, "Overwrite": the second settings replace the first.
 save_as Mix
 question="$(window_named "File already exists" 50)" || fail "saving \"Mix\" a third time asked nothing"
+sleep 0.5
+shot e2e-save-replace-question-2.png
 answer "$question" "$overwrite_x"
 wait_for 50 grep -q 'TrimL="3.0"' "$presets/Mix.xml" \
   || fail "\"Overwrite\" did not write TRIM LEFT 3: $(grep -o 'TrimL="[^"]*"' "$presets/Mix.xml")"
