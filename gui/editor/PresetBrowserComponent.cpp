@@ -14,16 +14,6 @@ constexpr int pollPeriodMs = 100;
 
 const char* const categoryNames[] = { "Metering", "Mixing", "USER" };
 constexpr int userCategory = 2;
-
-// A file the user named in the save dialog, as the preset file to write. A name with another
-// extension keeps it ("Mix v1.2" becomes "Mix v1.2.xml"): replacing it would write over a
-// different preset than the one the dialog asked about.
-juce::File presetFileForSaving (const juce::File& chosen)
-{
-    if (chosen.hasFileExtension ("xml"))
-        return chosen;
-    return chosen.getSiblingFile (chosen.getFileName() + ".xml");
-}
 } // namespace
 
 PresetBrowserComponent::PresetBrowserComponent (Processor& processorToUse)
@@ -77,6 +67,7 @@ PresetBrowserComponent::~PresetBrowserComponent()
     if (menuShowing)
         juce::PopupMenu::dismissAllActiveMenus();
     fileChooser.reset();
+    delete replaceQuestion.getComponent();
 
     presetButton.setLookAndFeel (nullptr);
     presetMenu.setLookAndFeel (nullptr);
@@ -212,6 +203,20 @@ void PresetBrowserComponent::loadPresetFromChosenFile (const juce::File& chosen)
     showPresetName();
 }
 
+// A name with another extension keeps it ("Mix v1.2" becomes "Mix v1.2.xml"): replacing it would
+// write over a different preset than the one the dialog asked about.
+juce::File PresetBrowserComponent::presetFileForSaving (const juce::File& chosen)
+{
+    if (chosen.hasFileExtension ("xml"))
+        return chosen;
+    return chosen.getSiblingFile (chosen.getFileName() + ".xml");
+}
+
+bool PresetBrowserComponent::mustAskBeforeReplacing (const juce::File& chosen, const juce::File& target)
+{
+    return target != chosen && target.exists();
+}
+
 void PresetBrowserComponent::savePresetToChosenFile (const juce::File& chosen)
 {
     if (chosen == juce::File())
@@ -222,6 +227,34 @@ void PresetBrowserComponent::savePresetToChosenFile (const juce::File& chosen)
     // takes all of ".xml" for the name without extension.)
     if (file.getFileName().upToLastOccurrenceOf (".", false, false).isEmpty())
         return;
+
+    if (mustAskBeforeReplacing (chosen, file))
+        askBeforeReplacing (file);
+    else
+        writePresetFile (file);
+}
+
+// The question JUCE's own save dialog asks, in its words.
+void PresetBrowserComponent::askBeforeReplacing (const juce::File& file)
+{
+    replaceQuestion = juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+        TRANS ("File already exists"),
+        TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName()) + "\n\n"
+            + TRANS ("Are you sure you want to overwrite it?"),
+        TRANS ("Overwrite"), TRANS ("Cancel"), {}, juce::MessageBoxIconType::WarningIcon, 2, this);
+    replaceQuestion->enterModalState (true,
+                                      juce::ModalCallbackFunction::create (
+                                          [safeThis = SafePointer<PresetBrowserComponent> (this), file] (int result)
+                                          {
+                                              if (auto* browser = safeThis.getComponent();
+                                                  browser != nullptr && result != 0)
+                                                  browser->writePresetFile (file);
+                                          }),
+                                      true);
+}
+
+void PresetBrowserComponent::writePresetFile (const juce::File& file)
+{
     const auto previousName = processor.presetName;
     processor.presetName = file.getFileNameWithoutExtension();
     if (! processor.savePresetFile (file))

@@ -43,6 +43,13 @@ public:
     void loadPresetFromChosenFile (const juce::File& chosen);
     void savePresetToChosenFile (const juce::File& chosen);
 
+    // The preset file a name chosen in the save dialog is written to.
+    static juce::File presetFileForSaving (const juce::File& chosen);
+
+    // True when writing `target` would replace a file the save dialog did not ask about (it asks
+    // only about `chosen`, the file it returned): the user is asked first.
+    static bool mustAskBeforeReplacing (const juce::File& chosen, const juce::File& target);
+
     // The arrows.
     void stepToPreviousPreset();
     void stepToNextPreset();
@@ -62,6 +69,7 @@ public:
     std::array<juce::PopupMenu, 3> categoryMenus;
     ComboBox_Orvandell presetBox;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    SafePointer<juce::AlertWindow> replaceQuestion; // deleted by JUCE once answered
     bool metersOnly = false;
     bool dualMeters = false;
 
@@ -72,6 +80,8 @@ private:
     void showPresetMenu();
     void openLoadDialog();
     void openSaveDialog();
+    void askBeforeReplacing (const juce::File& file);
+    void writePresetFile (const juce::File& file);
     void saveAsDefault();
     void resetToDefault();
     void copyToClipboard();

@@ -185,3 +185,78 @@ TEST_F (PresetBrowserDisplay, SaveDialogMakesTheUserFolderAndMayOutliveNothing)
     EXPECT_EQ (documentOf (processor), before);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
+
+TEST_F (PresetBrowserDisplay, ReplacingAPresetTheDialogDidNotAskAboutIsAskedFirst)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const IgnoreXErrors ignoreXErrors;
+    const auto folder = home.configHome().getChildFile ("Orvandell/QARN/UserPresets");
+    const auto mix = folder.getChildFile ("Mix.xml");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (mix.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                      "<OrvandellQARN presetname=\"Mix\" TrimL=\"-7.5\"/>\r\n"));
+    const auto firstMix = mix.loadFileAsString();
+
+    Processor processor;
+    auto browser = std::make_unique<PresetBrowserComponent> (processor);
+    setEverythingOffDefault (processor);
+    processor.presetName = "Unsaved";
+    processor.lastPresetNumber = 3;
+    browser->presetButton.setButtonText ("Unsaved");
+
+    // Typed "Mix" (the dialog asked nothing): asked, and nothing written until answered.
+    const auto answer = [&] (const juce::String& buttonText)
+    {
+        SCOPED_TRACE (buttonText);
+        browser->savePresetToChosenFile (folder.getChildFile ("Mix"));
+        runMessageLoopFor (100);
+        auto* question = browser->replaceQuestion.getComponent();
+        ASSERT_NE (question, nullptr);
+        EXPECT_TRUE (question->isCurrentlyModal());
+        EXPECT_TRUE (question->getName().contains ("already exists"));
+        EXPECT_EQ (mix.loadFileAsString(), firstMix);
+        juce::Button* button = nullptr;
+        for (auto* child : question->getChildren())
+            if (auto* b = dynamic_cast<juce::Button*> (child); b != nullptr && b->getButtonText() == buttonText)
+                button = b;
+        ASSERT_NE (button, nullptr);
+        writeTestImage (renderComponent (*question), "preset-replace-question");
+        button->triggerClick();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return browser->replaceQuestion == nullptr; }));
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    };
+
+    // Cancel: the file, the list and the shown name stay.
+    const StateSnapshot before (processor);
+    const auto listBefore = processor.userPresetNames;
+    answer ("Cancel");
+    EXPECT_EQ (mix.loadFileAsString(), firstMix);
+    EXPECT_EQ (StateSnapshot (processor), before);
+    EXPECT_EQ (processor.userPresetNames, listBefore);
+    EXPECT_EQ (browser->presetButton.getButtonText(), "Unsaved");
+
+    // Overwrite: saved as if nothing had been asked.
+    answer ("Overwrite");
+    EXPECT_NE (mix.loadFileAsString(), firstMix);
+    EXPECT_EQ (processor.presetName, "Mix");
+    EXPECT_EQ (browser->presetButton.getButtonText(), "Mix");
+    EXPECT_EQ (processor.lastPresetNumber, 8);
+
+    // "Mix.xml" was asked about by the dialog: written at once.
+    processor.trimL->setValueNotifyingHost (processor.trimL->convertTo0to1 (2.0f));
+    const auto secondMix = mix.loadFileAsString();
+    browser->savePresetToChosenFile (mix);
+    EXPECT_EQ (browser->replaceQuestion.getComponent(), nullptr);
+    EXPECT_NE (mix.loadFileAsString(), secondMix);
+
+    // The browser closes an open question when it goes; the late answer writes nothing.
+    const auto thirdMix = mix.loadFileAsString();
+    processor.trimL->setValueNotifyingHost (processor.trimL->convertTo0to1 (4.0f));
+    browser->savePresetToChosenFile (folder.getChildFile ("Mix"));
+    runMessageLoopFor (100);
+    ASSERT_NE (browser->replaceQuestion.getComponent(), nullptr);
+    browser.reset();
+    runMessageLoopFor (200);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (mix.loadFileAsString(), thirdMix);
+}

@@ -343,6 +343,35 @@ TEST_F (PresetBrowserSave, AnotherExtensionIsKeptSoNoOtherFileIsReplaced)
     EXPECT_EQ (processor.presetName, "Mix v1.2");
 }
 
+// The save dialog asks only about the file it returns; the file written may be another one.
+TEST_F (PresetBrowserSave, AsksBeforeReplacingOnlyAFileTheDialogDidNotAskAbout)
+{
+    const auto folder = userPresetFolder (home);
+    writePreset (folder.getChildFile ("Mix.xml"), "Mix");
+    writePreset (folder.getChildFile ("Mix v1.xml"), "Mix v1");
+
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+        bool asks;
+    };
+    const Case cases[] {
+        { "Mix", "Mix.xml", true },      // the dialog asked about "Mix", which does not exist
+        { "Mix.xml", "Mix.xml", false }, // the dialog already asked
+        { "Mix v1", "Mix v1.xml", true },    { "Mix v1.2", "Mix v1.2.xml", false }, // a dot in the name is no extension
+        { "New Mix", "New Mix.xml", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        const auto chosen = folder.getChildFile (c.typed);
+        const auto target = PresetBrowserComponent::presetFileForSaving (chosen);
+        EXPECT_EQ (target, folder.getChildFile (c.written));
+        EXPECT_EQ (PresetBrowserComponent::mustAskBeforeReplacing (chosen, target), c.asks);
+    }
+}
+
 TEST_F (PresetBrowserSave, CancelledOrFailedSaveChangesNothingAndLeavesNoFile)
 {
     struct Case
