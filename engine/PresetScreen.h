@@ -15,6 +15,7 @@
 // budget for the whole folder.
 namespace PresetFolderBounds
 {
+constexpr int maxEntries = 250000;                // directory entries looked at (a quarter second)
 constexpr int maxPresets = 512;                   // preset files read, in menu order
 constexpr juce::int64 maxPresetBytes = 16 * 1024; // a preset is 2 to 3 kB
 constexpr juce::int64 maxTotalBytes = 2 << 20;    // read in one scan of the folder

@@ -57,13 +57,16 @@ bool hasXmlExtension (const std::string& name)
 
 // Visits the name of each entry of the folder that may be a preset: ending in ".xml" in any
 // case, not hidden, not a folder, not left over from a write. The type comes with the name on
-// most file systems, so an entry costs no look at its file: a large folder is a long list.
+// most file systems, so an entry costs no look at its file: a large folder is a long list, cut
+// at maxEntries.
 template <typename Visit>
 void forEachPresetName (const juce::File& folder, Visit&& visit)
 {
     std::error_code error;
     std::filesystem::directory_iterator entry (folder.getFullPathName().toStdString(), error);
-    for (; ! error && entry != std::filesystem::directory_iterator(); entry.increment (error))
+    int entries = 0;
+    for (; ! error && entry != std::filesystem::directory_iterator() && entries < PresetFolderBounds::maxEntries;
+         entry.increment (error), ++entries)
     {
         const auto name = entry->path().filename().string();
         std::error_code typeError;
@@ -121,8 +124,16 @@ void Processor::loadDefaultXml()
     if (xml == nullptr)
         return;
 
+    // A number that cannot be read leaves the built-in default in place, as a missing one does;
+    // the free texts are taken whatever they look like.
     for (int i = 0; i < xml->getNumAttributes(); ++i)
-        defaultsXml.setAttribute (xml->getAttributeName (i), xml->getAttributeValue (i));
+    {
+        const auto& name = xml->getAttributeName (i);
+        const auto& value = xml->getAttributeValue (i);
+        const bool isText = name == StateAttributes::instanceLabel || name == StateAttributes::presetName;
+        if (isText || SafeXml::isSaneNumberText (value))
+            defaultsXml.setAttribute (name, value);
+    }
 }
 
 void Processor::rebuildPresetList()

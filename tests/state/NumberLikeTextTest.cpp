@@ -160,8 +160,7 @@ TEST_F (NumberLikeText, InANumberAttributeReadsAsAbsentAndTheRestStands)
     }
 }
 
-// The same in default.xml and settings.xml. default.xml overlays a defaults document that holds
-// every value already, so there the one value takes what its reader gives a missing one.
+// The same in default.xml and settings.xml: the one value is as if the file did not name it.
 TEST_F (NumberLikeText, InADefaultsOrSettingsNumberFallsBackAlone)
 {
     Processor source;
@@ -205,7 +204,6 @@ TEST_F (NumberLikeText, InADefaultsOrSettingsNumberFallsBackAlone)
         return o;
     };
 
-    const auto plain = start (defaults, settings);
     for (const auto* text : { "-3000000000", "1e5000" })
     {
         for (int i = 0; i < defaults.getNumAttributes(); ++i)
@@ -215,14 +213,11 @@ TEST_F (NumberLikeText, InADefaultsOrSettingsNumberFallsBackAlone)
             if (name == "presetname" || name == "InstanceLabel" || name == "Link" || isSwitchSetting (name))
                 continue;
             SCOPED_TRACE (name + "=\"" + text + "\" in default.xml");
-            auto withText = defaults;
+            auto withText = defaults, without = defaults;
             withText.setAttribute (name, text);
-            auto got = start (withText, settings);
-            // Everything but that one value is as without the text.
-            got.state.set (name, plain.state[name]);
-            if (const auto index = settingIndexForId (name); index >= 0)
-                got.settingDefaults[static_cast<size_t> (index)] = plain.settingDefaults[static_cast<size_t> (index)];
-            EXPECT_TRUE (got == plain);
+            without.removeAttribute (name);
+            // As without the attribute: the built-in default stands.
+            EXPECT_TRUE (start (withText, settings) == start (without, settings));
         }
         for (const auto* name : { "setKnobMode", "setKnobSensitivity", "needleRefreshRate" })
         {
