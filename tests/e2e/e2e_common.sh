@@ -65,6 +65,13 @@ use_private_home() {
   settings="$HOME/.QARN/QARN.settings"
 }
 
+# shot NAME: the whole display ($display) as $outdir/NAME.
+shot() {
+  /usr/bin/import -display "$display" -window root "$outdir/$1" 2> "$work/import.log" \
+    || fail "screenshot $1: $(cat "$work/import.log")"
+  echo "screenshot: $outdir/$1"
+}
+
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
 wait_for() {
   local tries="$1"

@@ -23,12 +23,6 @@ mkdir -p "$outdir"
 work="$(mktemp -d /tmp/qarn-save.XXXXXX)"
 trap cleanup EXIT
 
-shot() {
-  /usr/bin/import -display "$display" -window root "$outdir/$1" 2> "$work/import.log" \
-    || fail "screenshot $1: $(cat "$work/import.log")"
-  echo "screenshot: $outdir/$1"
-}
-
 # The id of the one window with exactly this title, waiting up to $2 tenths of a second for it
 # (default ten seconds: a loaded machine can take seconds to map a new window).
 window_named() {

@@ -22,12 +22,6 @@ mkdir -p "$outdir"
 work="$(mktemp -d /tmp/qarn-typed.XXXXXX)"
 trap cleanup EXIT
 
-shot() {
-  /usr/bin/import -display "$display" -window root "$outdir/$1" 2> "$work/import.log" \
-    || fail "screenshot $1: $(cat "$work/import.log")"
-  echo "screenshot: $outdir/$1"
-}
-
 use_private_home
 export JACK_NO_START_SERVER=1
 "$tool" set "$settings" windowX 210
