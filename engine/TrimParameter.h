@@ -14,7 +14,8 @@ public:
     // The value in dB.
     float get() const noexcept { return value.load(); }
 
-    // Sets the value in dB and tells the host, only when it changes.
+    // Sets the value in dB and tells the host, unless it holds exactly that value already (as
+    // JUCE's float parameter did: a value off the grid is told again, and lands on the grid).
     TrimParameter& operator= (float db);
 
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 using namespace qarn::test;
 namespace Bounds = PresetFolderBounds;
 
@@ -207,4 +211,45 @@ TEST_F (PresetFolder, ListsTheFirstPresetsByNameWhateverOrderTheFolderIsListedIn
         EXPECT_EQ (p.userPresetNames, expected);
         EXPECT_EQ (p.presetCount, 8 + Bounds::maxPresets);
     }
+}
+
+TEST_F (PresetFolder, NamesAreTakenAsTheFileSystemHasThem)
+{
+    // File names are bytes: write them as such.
+    const auto folder = UserFolders::userPresetFolder();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto preset = presetText ("presetname=\"p\"").toStdString();
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        const char* listedAs; // null: skipped
+    };
+    const Case cases[] = {
+        { "a tilde first", "~Mix", "~Mix" },
+        { "UTF-8", "caf\xc3\xa9", "caf\xc3\xa9" },
+        { "Latin-1", "caf\xe9", nullptr },
+        // An overlong NUL: decoded, it is one character shorter than its bytes.
+        { "an overlong form", "\xc0\x80" + std::string (100, 'A'), nullptr },
+        { "a surrogate", "\xed\xa0\x80x", nullptr },
+        { "cut short", "x\xe2\x82", nullptr },
+    };
+    juce::StringArray expected;
+    for (const auto& c : cases)
+    {
+        std::ofstream (folder.getFullPathName().toStdString() + "/" + c.name + ".xml") << preset;
+        if (c.listedAs != nullptr)
+            expected.add (juce::String::fromUTF8 (c.listedAs));
+    }
+    expected.sort (true);
+
+    Processor p;
+    auto listed = p.userPresetNames;
+    listed.sort (true);
+    EXPECT_EQ (listed, expected);
+
+    // JUCE's own directory iterator overruns its string on the overlong name: the folder must go
+    // without it.
+    for (const auto& c : cases)
+        std::filesystem::remove (folder.getFullPathName().toStdString() + "/" + c.name + ".xml");
 }

@@ -173,10 +173,22 @@ TEST (TypedValue, EveryValueBoxEndsFiniteInRangeAndTheLoopGoesIdle)
         const char* text;
         Expect expect;
     } texts[] = {
-        { "nan", Expect::zero },       { "-nan", Expect::zero },    { "NaN", Expect::zero },
-        { "inf", Expect::maximum },    { "-inf", Expect::minimum }, { "1e999", Expect::maximum },
-        { "-1e999", Expect::minimum }, { "", Expect::zero },        { "abc", Expect::zero },
-        { " 3", Expect::inRange },     { "-6,5", Expect::inRange }, { "+3", Expect::inRange },
+        { "nan", Expect::zero },
+        { "-nan", Expect::zero },
+        { "NaN", Expect::zero },
+        { "inf", Expect::maximum },
+        { "-inf", Expect::minimum },
+        { "1e999", Expect::maximum },
+        { "-1e999", Expect::minimum },
+        { "", Expect::zero },
+        { "abc", Expect::zero },
+        { " 3", Expect::inRange },
+        { "-6,5", Expect::inRange },
+        { "+3", Expect::inRange },
+        // Exponents beyond an int: JUCE's reader alone would overflow.
+        { "1e2147483648", Expect::maximum },
+        { "-1e99999999999", Expect::minimum },
+        { "5e-99999", Expect::zero },
     };
 
     Processor processor;
