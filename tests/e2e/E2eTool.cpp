@@ -95,30 +95,34 @@ int makeViewState (const juce::StringArray& assignments)
     return data.isEmpty() ? 1 : 0;
 }
 
-int trimOf (const juce::String& base64)
+// The state as the program stored it (base64), given to `processor`; false, with a line, when it
+// cannot be decoded.
+bool restore (const juce::String& base64, Processor& processor)
 {
     juce::MemoryBlock data;
     if (! data.fromBase64Encoding (base64) || data.isEmpty())
     {
         std::cout << "undecodable" << std::endl;
-        return 1;
+        return false;
     }
-    Processor processor;
     processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+    return true;
+}
+
+int trimOf (const juce::String& base64)
+{
+    Processor processor;
+    if (! restore (base64, processor))
+        return 1;
     std::cout << juce::String (processor.trimL->get(), 1) << std::endl;
     return 0;
 }
 
 int viewOf (const juce::String& base64)
 {
-    juce::MemoryBlock data;
-    if (! data.fromBase64Encoding (base64) || data.isEmpty())
-    {
-        std::cout << "undecodable" << std::endl;
-        return 1;
-    }
     Processor processor;
-    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+    if (! restore (base64, processor))
+        return 1;
     std::cout << "skin=" << processor.skin.load() << "\nsize=" << processor.guiSize.load()
               << "\nlabel=" << processor.instanceLabel << "\ntrimL=" << juce::String (processor.trimL->get(), 1)
               << std::endl;

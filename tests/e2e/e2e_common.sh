@@ -72,6 +72,17 @@ shot() {
   echo "screenshot: $outdir/$1"
 }
 
+# quit_cleanly PID: SIGTERM must end the program within 5 s, with exit status 0.
+quit_cleanly() {
+  local pid="$1" rc=0 ended=""
+  kill -TERM "$pid"
+  for _ in $(seq 1 50); do kill -0 "$pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
+  [ -n "$ended" ] || fail "SIGTERM did not end the program within 5 s"
+  wait "$pid" || rc=$?
+  forget_pid "$pid"
+  [ "$rc" -eq 0 ] || fail "the program ended with $rc"
+}
+
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
 wait_for() {
   local tries="$1"

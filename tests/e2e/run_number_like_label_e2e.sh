@@ -32,14 +32,7 @@ pids+=("$app_pid")
 wait_quit_handler "$app_pid" || fail "the program did not start"
 sleep 3 # the window is up and the stored state read
 
-kill -TERM "$app_pid"
-rc=0
-ended=""
-for _ in $(seq 1 50); do kill -0 "$app_pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
-[ -n "$ended" ] || fail "SIGTERM did not end the program within 5 s"
-wait "$app_pid" || rc=$?
-forget_pid "$app_pid"
-[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+quit_cleanly "$app_pid"
 
 ! ls "$HOME/.QARN" | grep -q unreadable || fail "the settings file was moved aside: $(ls "$HOME/.QARN")"
 kept="$("$tool" get "$settings" filterState)" || fail "no state in the settings file"

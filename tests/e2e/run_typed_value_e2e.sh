@@ -72,14 +72,7 @@ done
 [ -n "$changed" ] || fail "a click on SKIN did not change the picture (the window does not respond)"
 echo "screenshot: $outdir/e2e-typed-nan-next-skin.png ($pixels pixels changed)"
 
-kill -TERM "$app_pid"
-rc=0
-ended=""
-for _ in $(seq 1 50); do kill -0 "$app_pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
-[ -n "$ended" ] || fail "SIGTERM did not end the program within 5 s"
-wait "$app_pid" || rc=$?
-forget_pid "$app_pid"
-[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+quit_cleanly "$app_pid"
 
 state="$("$tool" get "$settings" filterState)" || fail "no state in the settings file"
 trim="$("$tool" trim-of "$state")"
