@@ -146,17 +146,17 @@ void Processor::applyDefaults()
             info.defaultValue = v;
     }
 
-    if (SafeXml::hasNumber (defaultsXml, StateAttributes::guiSize))
+    if (SafeXml::hasInteger (defaultsXml, StateAttributes::guiSize))
         guiSize = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::guiSize), 5);
     if (defaultsXml.hasAttribute (StateAttributes::instanceLabel))
-        instanceLabel = SafeXml::cleanText (defaultsXml.getStringAttribute (StateAttributes::instanceLabel));
-    if (SafeXml::hasNumber (defaultsXml, StateAttributes::skin))
+        instanceLabel = SafeXml::readText (defaultsXml, StateAttributes::instanceLabel, StateAttributes::maxTextLength);
+    if (SafeXml::hasInteger (defaultsXml, StateAttributes::skin))
         skin = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::skin), 7);
-    if (SafeXml::hasNumber (defaultsXml, StateAttributes::meterType))
+    if (SafeXml::hasInteger (defaultsXml, StateAttributes::meterType))
         meterType = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::meterType), 2);
-    if (SafeXml::hasNumber (defaultsXml, StateAttributes::displaySolo))
+    if (SafeXml::hasInteger (defaultsXml, StateAttributes::displaySolo))
         displaySolo = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::displaySolo), 2);
-    if (SafeXml::hasNumber (defaultsXml, StateAttributes::displayDuo))
+    if (SafeXml::hasInteger (defaultsXml, StateAttributes::displayDuo))
         displayDuo = limitIndex (SafeXml::readInt (defaultsXml, StateAttributes::displayDuo), 1);
 }
 
@@ -178,7 +178,10 @@ void Processor::loadDefaultXml()
         const auto& name = xml->getAttributeName (i);
         const auto& value = xml->getAttributeValue (i);
         const bool isText = name == StateAttributes::instanceLabel || name == StateAttributes::presetName;
-        if (isText || SafeXml::isSaneNumberText (value))
+        const bool isInteger = name == StateAttributes::guiSize || name == StateAttributes::skin
+                               || name == StateAttributes::meterType || name == StateAttributes::displaySolo
+                               || name == StateAttributes::displayDuo;
+        if (isText || (isInteger ? SafeXml::isSaneIntegerText (value) : SafeXml::isSaneNumberText (value)))
             defaultsXml.setAttribute (name, value);
     }
 }

@@ -29,6 +29,12 @@ double readNumber (const juce::XmlElement& xml, const juce::String& name)
     return std::isnan (v) ? 0.0 : v;
 }
 
+// The name shown when no preset is chosen.
+juce::String noPresetName()
+{
+    return "PRESETS";
+}
+
 bool isStateTag (const juce::XmlElement& xml)
 {
     // Exactly; JUCE's hasTagName would also take other letter cases.
@@ -103,20 +109,22 @@ void Processor::applyPresetXml (const juce::XmlElement* xml)
     if (xml == nullptr || ! isStateTag (*xml))
         return;
 
-    presetName = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::presetName));
+    // No name reads as the host state reads it, so a state written from here reads back the same.
+    const auto name = SafeXml::readText (*xml, StateAttributes::presetName, StateAttributes::maxTextLength);
+    presetName = name.isEmpty() ? noPresetName() : name;
 
     if (presetName == "DEFAULT")
         guiSize = limitIndex (SafeXml::readInt (*xml, StateAttributes::guiSize), maxGuiSize);
 
     if (xml->hasAttribute (StateAttributes::instanceLabel))
-        instanceLabel = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::instanceLabel));
-    if (SafeXml::hasNumber (*xml, StateAttributes::skin))
+        instanceLabel = SafeXml::readText (*xml, StateAttributes::instanceLabel, StateAttributes::maxTextLength);
+    if (SafeXml::hasInteger (*xml, StateAttributes::skin))
         skin = limitIndex (SafeXml::readInt (*xml, StateAttributes::skin), maxSkin);
-    if (SafeXml::hasNumber (*xml, StateAttributes::displayDuo))
+    if (SafeXml::hasInteger (*xml, StateAttributes::displayDuo))
         displayDuo = limitIndex (SafeXml::readInt (*xml, StateAttributes::displayDuo), maxDisplayDuo);
-    if (SafeXml::hasNumber (*xml, StateAttributes::displaySolo))
+    if (SafeXml::hasInteger (*xml, StateAttributes::displaySolo))
         displaySolo = limitIndex (SafeXml::readInt (*xml, StateAttributes::displaySolo), maxDisplaySolo);
-    if (SafeXml::hasNumber (*xml, StateAttributes::meterType))
+    if (SafeXml::hasInteger (*xml, StateAttributes::meterType))
         meterType = meterTypeFromDocument (*xml);
 
     const auto trims = trimParameters();
@@ -183,8 +191,8 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! isStateTag (*xml))
         return;
 
-    const auto name = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::presetName));
-    instanceLabel = SafeXml::cleanText (xml->getStringAttribute (StateAttributes::instanceLabel));
+    const auto name = SafeXml::readText (*xml, StateAttributes::presetName, StateAttributes::maxTextLength);
+    instanceLabel = SafeXml::readText (*xml, StateAttributes::instanceLabel, StateAttributes::maxTextLength);
     lastPresetNumber = SafeXml::readInt (*xml, StateAttributes::lastPresetNumber);
 
     guiSize = limitIndex (SafeXml::readInt (*xml, StateAttributes::guiSize), maxGuiSize);
@@ -192,7 +200,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     displaySolo = limitIndex (SafeXml::readInt (*xml, StateAttributes::displaySolo), maxDisplaySolo);
     skin = limitIndex (SafeXml::readInt (*xml, StateAttributes::skin), maxSkin);
 
-    presetName = name.isEmpty() ? juce::String ("PRESETS") : name;
+    presetName = name.isEmpty() ? noPresetName() : name;
     meterType = meterTypeFromDocument (*xml);
 
     // Trims and link arrive normalised; a value outside 0..1 is clamped, "nan" reads as 0.

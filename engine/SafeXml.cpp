@@ -1,5 +1,7 @@
 #include "engine/SafeXml.h"
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -16,7 +18,246 @@ bool isRegularFile (const juce::File& file)
 }
 } // namespace
 
-bool isWithinBounds (const juce::String& text, int elementLimit)
+namespace
+{
+// Counts the elements and attributes of a text in the plain form JUCE writes, reading it as
+// JUCE's parser does: white space, comments and instructions before the root element, then
+// elements whose attributes are quoted values with the standard entities only, and content of
+// text, comments, CDATA and elements. On that form the parser takes exactly the path followed
+// here; anything else (an unknown entity, which the parser reads up to the next ';' past any
+// quote; a '<' in a value; a stray character in a tag) ends the walk as "not plain".
+class PlainXmlWalk
+{
+public:
+    enum class Result
+    {
+        withinBounds,
+        outOfBounds,
+        notPlain
+    };
+
+    static Result walk (const char* text, int elementLimit)
+    {
+        PlainXmlWalk w { text };
+        return w.document (elementLimit);
+    }
+
+private:
+    explicit PlainXmlWalk (const char* text)
+        : p (text)
+    {
+    }
+
+    static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static bool isNameChar (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+               || c == ':' || c == '.';
+    }
+    bool startsWith (const char* s) const noexcept { return std::strncmp (p, s, std::strlen (s)) == 0; }
+
+    // Moves past the opener (the parser looks for the end only behind it) and then past the
+    // next `end`; false when there is none.
+    bool skipPast (const char* opener, const char* end) noexcept
+    {
+        const auto* found = std::strstr (p + std::strlen (opener), end);
+        if (found == nullptr)
+            return false;
+        p = found + std::strlen (end);
+        return true;
+    }
+
+    void skipSpace() noexcept
+    {
+        while (isSpace (*p))
+            ++p;
+    }
+
+    bool skipName() noexcept
+    {
+        const auto* start = p;
+        while (isNameChar (*p))
+            ++p;
+        return p != start;
+    }
+
+    // One of the entities JUCE writes and reads back exactly: &amp; &quot; &apos; &lt; &gt;,
+    // &#digits; (up to twelve) and &#xhex; (up to eight).
+    bool skipEntity() noexcept
+    {
+        for (const auto* named : { "&amp;", "&quot;", "&apos;", "&lt;", "&gt;" })
+            if (startsWith (named))
+            {
+                p += std::strlen (named);
+                return true;
+            }
+        if (! startsWith ("&#"))
+            return false;
+        const bool hex = p[2] == 'x';
+        const auto* q = p + (hex ? 3 : 2);
+        const auto* digits = q;
+        while (hex ? std::isxdigit (static_cast<unsigned char> (*q)) != 0 : (*q >= '0' && *q <= '9'))
+            ++q;
+        const auto count = q - digits;
+        if (*q != ';' || count == 0 || count > (hex ? 8 : 12))
+            return false;
+        p = q + 1;
+        return true;
+    }
+
+    bool skipQuotedValue() noexcept
+    {
+        const auto quote = *p++;
+        for (;;)
+        {
+            const auto c = *p;
+            if (c == quote)
+            {
+                ++p;
+                return true;
+            }
+            if (c == 0 || c == '<')
+                return false;
+            if (c == '&')
+            {
+                if (! skipEntity())
+                    return false;
+            }
+            else
+            {
+                ++p;
+            }
+        }
+    }
+
+    Result document (int elementLimit)
+    {
+        // Before the root: the header, other instructions, comments.
+        for (;;)
+        {
+            skipSpace();
+            if (startsWith ("<?"))
+            {
+                if (! skipPast ("<?", "?>"))
+                    return Result::notPlain;
+            }
+            else if (startsWith ("<!--"))
+            {
+                if (! skipPast ("<!--", "-->"))
+                    return Result::notPlain;
+            }
+            else
+            {
+                break;
+            }
+        }
+
+        int elements = 0, attributes = 0, depth = 0;
+        do
+        {
+            // At a '<' that opens an element.
+            if (*p != '<')
+                return Result::notPlain;
+            ++p;
+            if (! skipName())
+                return Result::notPlain;
+            if (++elements > elementLimit)
+                return Result::outOfBounds;
+
+            // The attributes, up to the end of the tag.
+            for (;;)
+            {
+                const auto* beforeSpace = p;
+                skipSpace();
+                if (startsWith ("/>"))
+                {
+                    p += 2;
+                    break;
+                }
+                if (*p == '>')
+                {
+                    ++p;
+                    ++depth;
+                    break;
+                }
+                if (p == beforeSpace || ! skipName())
+                    return Result::notPlain;
+                skipSpace();
+                if (*p != '=')
+                    return Result::notPlain;
+                ++p;
+                skipSpace();
+                if (*p != '"' && *p != '\'')
+                    return Result::notPlain;
+                if (++attributes > maxAttributes)
+                    return Result::outOfBounds;
+                if (! skipQuotedValue())
+                    return Result::notPlain;
+            }
+
+            // Content up to the next element, or closing tags until the root is closed.
+            for (; depth > 0;)
+            {
+                const auto c = *p;
+                if (c == 0)
+                    return Result::notPlain;
+                if (c == '&')
+                {
+                    if (! skipEntity())
+                        return Result::notPlain;
+                    continue;
+                }
+                if (c != '<')
+                {
+                    ++p;
+                    continue;
+                }
+                if (startsWith ("<!--"))
+                {
+                    if (! skipPast ("<!--", "-->"))
+                        return Result::notPlain;
+                }
+                else if (startsWith ("<![CDATA["))
+                {
+                    if (! skipPast ("<![CDATA[", "]]>"))
+                        return Result::notPlain;
+                }
+                else if (startsWith ("</"))
+                {
+                    // The parser closes at the next '>', whatever the name.
+                    p += 2;
+                    if (! skipName())
+                        return Result::notPlain;
+                    skipSpace();
+                    if (*p != '>')
+                        return Result::notPlain;
+                    ++p;
+                    --depth;
+                }
+                else
+                {
+                    break; // an element
+                }
+            }
+        } while (depth > 0);
+
+        // The parser stops after the root; only white space and comments may follow.
+        for (;;)
+        {
+            skipSpace();
+            if (*p == 0)
+                return Result::withinBounds;
+            if (! startsWith ("<!--") || ! skipPast ("<!--", "-->"))
+                return Result::notPlain;
+        }
+    }
+
+    const char* p;
+};
+
+// Any text: quotes are not followed, so every '<' counts as an element and every '=' before
+// a quote as an attribute, wherever they stand.
+bool isWithinBoundsUnfollowed (const juce::String& text, int elementLimit)
 {
     // Counting every opening tag bounds the nesting from above without having to follow
     // quotes or comments the way the parser does.
@@ -63,7 +304,28 @@ bool isWithinBounds (const juce::String& text, int elementLimit)
     return true;
 }
 
-bool isSaneNumberText (const juce::String& text)
+} // namespace
+
+bool isWithinBounds (const juce::String& text, int elementLimit)
+{
+    switch (PlainXmlWalk::walk (text.toRawUTF8(), elementLimit))
+    {
+        case PlainXmlWalk::Result::withinBounds: return true;
+        case PlainXmlWalk::Result::outOfBounds: return false;
+        case PlainXmlWalk::Result::notPlain: break;
+    }
+    return isWithinBoundsUnfollowed (text, elementLimit);
+}
+
+namespace
+{
+struct NumberTextScan
+{
+    bool sane = true;           // for the double reader
+    bool integerInRange = true; // the digits before a point or exponent, with the sign, fit an int
+};
+
+NumberTextScan scanNumberText (const juce::String& text)
 {
     // Follows what JUCE's readers take as a number: white space, a sign, digits with a point,
     // then an exponent.
@@ -88,11 +350,16 @@ bool isSaneNumberText (const juce::String& text)
         for (++p; p.isDigit(); ++p)
             anyDigit = true;
     if (! anyDigit)
-        return true;
+        return {};
 
-    constexpr juce::uint64 largestNegatedInt = 2147483647;
-    if (negative && (integerDigits > 10 || integerValue > largestNegatedInt))
-        return false;
+    // JUCE negates the int it has read, which overflows from 2147483648 on; a positive value
+    // beyond the range wraps round.
+    constexpr juce::uint64 largestInt = 2147483647;
+    const bool beyondInt = integerDigits > 10 || integerValue > largestInt;
+    NumberTextScan scan;
+    scan.integerInRange = ! beyondInt;
+    if (negative && beyondInt)
+        scan.sane = false;
 
     if (*p == 'e' || *p == 'E')
     {
@@ -104,9 +371,21 @@ bool isSaneNumberText (const juce::String& text)
             if (exponentDigits > 0 || *p != '0')
                 ++exponentDigits;
         if (exponentDigits > maxExponentDigits)
-            return false;
+            scan.sane = false;
     }
-    return true;
+    return scan;
+}
+} // namespace
+
+bool isSaneNumberText (const juce::String& text)
+{
+    return scanNumberText (text).sane;
+}
+
+bool isSaneIntegerText (const juce::String& text)
+{
+    const auto scan = scanNumberText (text);
+    return scan.sane && scan.integerInRange;
 }
 
 bool hasNumber (const juce::XmlElement& xml, juce::StringRef name)
@@ -114,9 +393,14 @@ bool hasNumber (const juce::XmlElement& xml, juce::StringRef name)
     return xml.hasAttribute (name) && isSaneNumberText (xml.getStringAttribute (name));
 }
 
+bool hasInteger (const juce::XmlElement& xml, juce::StringRef name)
+{
+    return xml.hasAttribute (name) && isSaneIntegerText (xml.getStringAttribute (name));
+}
+
 int readInt (const juce::XmlElement& xml, juce::StringRef name, int defaultValue)
 {
-    return hasNumber (xml, name) ? xml.getIntAttribute (name) : defaultValue;
+    return hasInteger (xml, name) ? xml.getIntAttribute (name) : defaultValue;
 }
 
 double readDouble (const juce::XmlElement& xml, juce::StringRef name, double defaultValue)
@@ -206,6 +490,11 @@ juce::String cleanText (const juce::String& text)
         if (const auto c = p.getAndAdvance(); isScalarValue (c))
             result += c;
     return result;
+}
+
+juce::String readText (const juce::XmlElement& xml, juce::StringRef name, int maxLength)
+{
+    return cleanText (xml.getStringAttribute (name)).substring (0, maxLength);
 }
 
 bool writeDocument (const juce::XmlElement& element, const juce::File& file, bool createParentFolders)

@@ -11,21 +11,25 @@
 // stack), interns every attribute name in a global pool with a linear insert (a flood of
 // names takes quadratic time), resolves entities from a DTD, and loops for ever on a processing
 // instruction inside an element. Our documents are one element with a few dozen attributes and
-// no DTD, so a text outside those bounds is treated as unparsable.
+// no DTD, so a text outside those bounds is treated as unparsable. What an attribute value
+// holds never counts against the bounds: it is free text (a label "a = 'b'").
 //
 // JUCE's number readers overflow a signed int on an exponent of ten digits or on an integer
-// below the int range. Any attribute may hold such a text as free text (a label "1e5000 take"),
+// beyond the int range. Any attribute may hold such a text as free text (a label "1e5000 take"),
 // so the document stands and the numbers are read through readInt and readDouble below.
 namespace SafeXml
 {
 constexpr int maxElements = 32;     // opening tags in the whole text
-constexpr int maxAttributes = 1024; // '=' that may start a value (a quote follows) in the whole text
+constexpr int maxAttributes = 1024; // in the whole text
 constexpr juce::int64 maxFileBytes = 1 << 20;
 constexpr int maxExponentDigits = 3; // no double needs more (1e308)
 
 // True when the text stays within the bounds above (a reader of a larger document may allow
 // more elements), carries no DTD, and has no processing instruction ("<?") after the start of the
-// first element.
+// first element. A text in the plain form JUCE writes (elements, attributes with the standard
+// entities, comments, CDATA) is followed as the parser reads it, so only real elements and
+// attributes count; any other text is judged without following quotes: every '<' may open an
+// element and every '=' before a quote may start an attribute.
 bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
 
 // False when JUCE's number readers, given this text, would read an exponent of more than
@@ -33,9 +37,16 @@ bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
 // not start like a number is sane: it reads as 0.
 bool isSaneNumberText (const juce::String& text);
 
+// As isSaneNumberText, and false too when the digits before any point or exponent lie beyond the
+// int range (JUCE's integer reader wraps "2147483648" round to -2147483648), or the text is that
+// negative end itself, which no int reader of JUCE's takes.
+bool isSaneIntegerText (const juce::String& text);
+
 // The number readers for documents from outside. An attribute whose text is no sane number text
-// reads exactly as a missing one: hasNumber is false and the reads give their default.
+// (for readInt and hasInteger: no sane integer text) reads exactly as a missing one: hasNumber or
+// hasInteger is false and the reads give their default.
 bool hasNumber (const juce::XmlElement& xml, juce::StringRef name);
+bool hasInteger (const juce::XmlElement& xml, juce::StringRef name);
 int readInt (const juce::XmlElement& xml, juce::StringRef name, int defaultValue = 0);
 double readDouble (const juce::XmlElement& xml, juce::StringRef name, double defaultValue = 0.0);
 
@@ -65,6 +76,10 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
 // and without NULs. A character reference such as "&#x110000;" yields such a character, and JUCE
 // would write it as bytes that no UTF-8 reader takes, spoiling every later host state.
 juce::String cleanText (const juce::String& text);
+
+// The attribute's text as cleanText leaves it, cut to its first maxLength characters (an absent
+// attribute reads as "").
+juce::String readText (const juce::XmlElement& xml, juce::StringRef name, int maxLength);
 
 // Writes the element in JUCE's default text format through a temporary file in the same
 // folder, so a failed write leaves an existing file as it was. Creates the missing parent

@@ -81,7 +81,7 @@ std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text)
     // JUCE's device manager reads these two itself, so a text its readers cannot take is refused
     // like a value out of range.
     if (! SafeXml::isSaneNumberText (xml->getStringAttribute ("audioDeviceRate"))
-        || ! SafeXml::isSaneNumberText (xml->getStringAttribute ("audioDeviceBufferSize")))
+        || ! SafeXml::isSaneIntegerText (xml->getStringAttribute ("audioDeviceBufferSize")))
         return {};
     const auto rate = xml->getDoubleAttribute ("audioDeviceRate");
     const auto bufferSize = xml->getIntAttribute ("audioDeviceBufferSize");

@@ -332,7 +332,9 @@ void PresetBrowserComponent::stepToPreviousPreset()
 void PresetBrowserComponent::stepToNextPreset()
 {
     const auto size = processor.presetList.size();
-    const auto k = juce::jlimit (0, size, processor.lastPresetNumber + 1);
+    // A stored position may be the largest int: compare before adding one.
+    const int n = processor.lastPresetNumber;
+    const auto k = n >= size ? size : juce::jmax (0, n + 1);
     if (k < size)
     {
         loadListEntry (k);

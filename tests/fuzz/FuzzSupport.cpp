@@ -108,6 +108,19 @@ void checkOwnStateReadable (Processor& p)
     juce::XmlElement preset (stateTagName());
     p.writeStateXml (preset);
     QARN_FUZZ_CHECK (SafeXml::parse (preset.toString()) != nullptr);
+
+    // The host form reads back to the same state and, written again, is the same document. The
+    // preset form rounds each setting to its decimals, so it is written again the same.
+    static auto again = std::make_unique<Processor>();
+    again->setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+    QARN_FUZZ_CHECK (StateSnapshot (*again) == StateSnapshot (p));
+    juce::MemoryBlock chunkAgain;
+    again->getStateInformation (chunkAgain);
+    QARN_FUZZ_CHECK (chunkAgain == chunk);
+    again->loadPresetFromString (preset.toString());
+    juce::XmlElement presetAgain (stateTagName());
+    again->writeStateXml (presetAgain);
+    QARN_FUZZ_CHECK (presetAgain.toString() == preset.toString());
 }
 
 uint8_t ByteReader::byte() noexcept

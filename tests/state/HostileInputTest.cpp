@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "engine/SafeXml.h"
+#include "engine/StateAttributes.h"
 
 #include <functional>
 #include <vector>
@@ -35,8 +36,23 @@ TEST (SafeXml, BoundsNestingAttributesAndDtd)
         { "flood in single quotes", "<r " + juce::String::repeatedString ("a='' ", 1025) + "/>", false },
         { "flood behind comments", "<r " + juce::String::repeatedString ("a=<!---->\"\" ", 1025) + "/>", false },
         { "flood behind white space", "<r " + juce::String::repeatedString ("a=\r\n \"\" ", 1025) + "/>", false },
-        // A '=' inside a value, as a label may hold, is no attribute.
+        // A '=' inside a value, as a label may hold, is no attribute; nor is one before a quote,
+        // which JUCE writes as it is.
         { "'=' in a value", "<r a=\"" + juce::String::repeatedString ("x = y, ", 2000) + "\"/>", true },
+        { "'= quote' in a value", "<r a=\"" + juce::String::repeatedString ("a = 'b' ", 1300) + "\"/>", true },
+        { "'=quote' in two values",
+          "<r a=\"" + juce::String::repeatedString ("x='y' ", 1000) + "\" b=\""
+              + juce::String::repeatedString ("='", 1000) + "\"/>",
+          true },
+        { "'=quote' in text", "<r>" + juce::String::repeatedString ("a='b' ", 1100) + "</r>", true },
+        { "quotes in a single-quoted value", "<r a='" + juce::String::repeatedString ("b=\"\" ", 1100) + "'/>", true },
+        // The parser reads an unknown entity up to the next ';', past the closing quote: what
+        // follows is then counted without following quotes.
+        { "flood behind an unknown entity", "<r a=\"&x\" '" + juce::String::repeatedString ("b=\"\" ", 1025) + "'/>",
+          false },
+        { "flood behind a cut entity", "<r a=\"&#x12\" '" + juce::String::repeatedString ("b=\"\" ", 1025) + "'/>",
+          false },
+        { "elements in a value", "<r a=\"" + juce::String::repeatedString ("<a>", 33) + "\"/>", false },
         { "DTD", "<!DOCTYPE a [<!ENTITY a \"&a;\">]><a>&a;</a>", false }, // JUCE loops for ever on this one
         { "dtd in any case", "<!doctype a><a/>", false },
         { "cut short", "<OrvandellQARN a=\"1\" ", false },
@@ -86,7 +102,7 @@ TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
                                    "Skin=\"8\" " };
 
     juce::Random random (0x51a7e);
-    Processor p;
+    Processor p, again;
     int refused = 0, applied = 0;
     for (int round = 0; round < 3000; ++round)
     {
@@ -158,9 +174,19 @@ TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
 
         expectAllInRange (p);
 
-        // Whatever was taken in, the processor's own state stays readable.
+        // Whatever was taken in, the processor's own state stays readable, and reads back to
+        // the same state: written again, it is the same document, in both forms.
         const auto own = stateOf (p);
         EXPECT_NE (SafeXml::parseStateChunk (own.getData(), static_cast<int> (own.getSize())), nullptr);
+        setState (again, own);
+        expectSameState (StateSnapshot (again), StateSnapshot (p));
+        EXPECT_TRUE (stateOf (again) == own);
+        juce::XmlElement ownPreset (stateTagName());
+        p.writeStateXml (ownPreset);
+        again.loadPresetFromString (ownPreset.toString());
+        juce::XmlElement presetAgain (stateTagName());
+        again.writeStateXml (presetAgain);
+        EXPECT_EQ (presetAgain.toString(), ownPreset.toString());
         if (HasFailure())
         {
             ADD_FAILURE() << "round " << round;
@@ -177,13 +203,15 @@ TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
 }
 
 // Texts that the user types (preset name, instance label) may hold any characters; what this
-// program writes, it must read back, in both forms and in a preset with the `OrvandellQARNdeluxe` tag. (Only a
-// text with over a thousand "='" in it would still be taken for an attribute flood.)
+// program writes, it must read back, in both forms and in a preset with the `OrvandellQARNdeluxe` tag.
 TEST_F (HostileInput, ReadersAcceptEverythingThisProgramWrites)
 {
     Processor source;
-    source.presetName = juce::String::repeatedString ("=", 3000) + "a='b' c=\"d\" <e> & ";
-    source.instanceLabel = juce::String::repeatedString ("x = 1, ", 1500) + juce::String::fromUTF8 ("\xf0\x9f\x8e\x9a");
+    source.presetName = ("a='b' c=\"d\" <e> & " + juce::String::repeatedString ("='", 3000))
+                            .substring (0, StateAttributes::maxTextLength);
+    source.instanceLabel =
+        (juce::String::fromUTF8 ("\xf0\x9f\x8e\x9a") + juce::String::repeatedString ("x = '1', ", 1500))
+            .substring (0, StateAttributes::maxTextLength);
     source.skin = 5;
 
     Processor fromChunk;
@@ -251,6 +279,10 @@ TEST (SafeXml, ProcessingInstructionsOnlyBeforeTheRootElement)
         { "in a child", "<r><a><?x?>y</a></r>", false },
         { "after the root", "<r/><?x?>", false },
         { "unclosed inside the element", "<r><?x y</r>", false },
+        // Behind an entity the parser reads past the closing quote, into the content.
+        { "behind an unknown entity", "<r a=\"&x\" ';\"><?p?>y</r>", false },
+        { "behind a cut entity", "<r a=\"&#x1\" '\"><?p?>y</r>", false },
+        { "in a value", "<r a=\"<?x?>y\"/>", false },
     };
     for (const auto& c : cases)
     {
@@ -265,38 +297,46 @@ TEST (SafeXml, ProcessingInstructionsOnlyBeforeTheRootElement)
 // The document itself stands: the same text may be a label.
 TEST (SafeXml, NumberTextsBeyondSaneValuesReadAsAbsent)
 {
+    // An integer reads as absent also when JUCE's integer reader would wrap it round.
     struct Case
     {
         const char* value;
-        bool sane;
+        bool sane, integer;
     };
     const Case cases[] = {
-        { "1e99999999999", false },
-        { "-1E+99999999999", false },
-        { "1e-99999999999", false },
-        { "2.5e1000", false },
-        { "  \t7e12345", false },
-        { "1e308", true },
-        { "4.9e-324", true },
-        { "1e000000000000308", true }, // leading zeros carry no value
-        { "-2147483648", false },
-        { "-0002147483648", false },
-        { "-99999999999999999999", false },
-        { "-2147483647", true },
-        { "2147483648", true },
-        { "12345678901234567890", true }, // a long label of digits is still harmless text
-        { "-0.000000000001", true },
-        { "Mix 1e99999999999", true }, // not a number: reads as 0
-        { "e99999999999", true },
-        { "", true },
+        { "1e99999999999", false, false },
+        { "-1E+99999999999", false, false },
+        { "1e-99999999999", false, false },
+        { "2.5e1000", false, false },
+        { "  \t7e12345", false, false },
+        { "1e308", true, true },
+        { "4.9e-324", true, true },
+        { "1e000000000000308", true, true }, // leading zeros carry no value
+        { "-2147483648", false, false },
+        { "-0002147483648", false, false },
+        { "-99999999999999999999", false, false },
+        { "-2147483647", true, true },
+        { "2147483647", true, true },
+        { "00000000000002147483647", true, true },
+        { "2147483648", true, false },
+        { "+2147483648", true, false },
+        { "4294967297", true, false }, // JUCE's integer reader gives 1
+        { "2147483648.5", true, false },
+        { "12345678901234567890", true, false }, // as a double a long row of digits is harmless
+        { "-0.000000000001", true, true },
+        { "Mix 1e99999999999", true, true }, // not a number: reads as 0
+        { "e99999999999", true, true },
+        { "", true, true },
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ (SafeXml::isSaneNumberText (c.value), c.sane) << c.value;
+        EXPECT_EQ (SafeXml::isSaneIntegerText (c.value), c.integer) << c.value;
         const auto xml = SafeXml::parse (juce::String ("<r a=\"1\" b=\"") + c.value + "\"/>");
         ASSERT_NE (xml, nullptr) << c.value;
         EXPECT_EQ (SafeXml::hasNumber (*xml, "b"), c.sane) << c.value;
-        EXPECT_EQ (SafeXml::readInt (*xml, "b", 7) == 7, ! c.sane) << c.value;
+        EXPECT_EQ (SafeXml::hasInteger (*xml, "b"), c.integer) << c.value;
+        EXPECT_EQ (SafeXml::readInt (*xml, "b", 7) == 7, ! c.integer) << c.value;
         EXPECT_EQ (SafeXml::readDouble (*xml, "b", 7.5) == 7.5, ! c.sane) << c.value;
         EXPECT_EQ (SafeXml::readInt (*xml, "a", 7), 1) << c.value;
     }

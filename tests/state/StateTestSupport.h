@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -43,6 +44,18 @@ struct StateSnapshot
     }
     bool operator!= (const StateSnapshot& o) const { return ! operator== (o); }
 };
+
+// The same state as read back from a host state: the settings travel there as normalised
+// floats, so one may come back a float step away (the document written again is the same).
+inline void expectSameState (const StateSnapshot& read, const StateSnapshot& written)
+{
+    auto a = read;
+    a.settings = written.settings;
+    EXPECT_TRUE (a == written);
+    for (size_t i = 0; i < read.settings.size(); ++i)
+        EXPECT_NEAR (read.settings[i], written.settings[i], 1.0e-6f * std::max (1.0f, std::abs (written.settings[i])))
+            << i;
+}
 
 // Every value that later code uses as an index or a level is inside its range.
 inline void expectAllInRange (const Processor& p)

@@ -1,5 +1,14 @@
 #include "gui/kit/widgets/Label_Instance.h"
 
+#include "engine/StateAttributes.h"
+
+juce::TextEditor* Label_Instance::createEditorComponent()
+{
+    auto* textEditor = Label_String::createEditorComponent();
+    textEditor->setInputRestrictions (StateAttributes::maxTextLength);
+    return textEditor;
+}
+
 void Label_Instance::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();

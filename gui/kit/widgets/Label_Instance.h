@@ -2,7 +2,9 @@
 
 #include "gui/kit/widgets/Label_String.h"
 
-// The instance label: a Label_String that draws its own text (the height follows the label).
+// The instance label: a Label_String that draws its own text (the height follows the label). Its
+// editor takes no more characters than a state holds (StateAttributes::maxTextLength), typed or
+// pasted.
 class Label_Instance : public Label_String
 {
 public:
@@ -12,6 +14,9 @@ public:
     }
 
     void paint (juce::Graphics&) override;
+
+protected:
+    juce::TextEditor* createEditorComponent() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Label_Instance)

@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "TestSupport.h"
+#include "engine/StateAttributes.h"
 #include "gui/kit/widgets/Label_Instance.h"
 #include "gui/kit/widgets/Label_String.h"
 
@@ -132,4 +133,76 @@ TEST (Label_Instance, DrawsItsTextAtEightTenthsOfItsHeightAndDimsWhenDisabled)
     EXPECT_GE (maxGreen (enabledImage), 250);
     EXPECT_LT (maxGreen (disabledImage), 200);
     EXPECT_GT (maxGreen (disabledImage), 120);
+}
+
+// The instance label takes no more characters than a state holds, typed or pasted (both reach
+// the editor as an insertion at the caret), so nothing the user enters makes a document that
+// a reader would refuse; what it takes reaches the bound string whole.
+TEST (Label_Instance, TakesNoMoreCharactersThanAStateHolds)
+{
+    constexpr int limit = StateAttributes::maxTextLength;
+    const auto wide = juce::String::charToString (0x1d11e);
+    struct Case
+    {
+        const char* what;
+        juce::String before;     // the label's text when the editor opens
+        bool selectAll;          // the insertion replaces it
+        juce::StringArray typed; // insertions one after another
+        juce::String expected;
+    };
+    juce::StringArray keys;
+    for (int i = 0; i < limit + 44; ++i)
+        keys.add (i % 10 == 0 ? wide : juce::String ("x"));
+    const auto keysText = keys.joinIntoString ({});
+    const Case cases[] = {
+        { "typed to the limit", {}, false, juce::StringArray (keys.begin(), limit), keysText.substring (0, limit) },
+        { "typed past the limit", {}, false, keys, keysText.substring (0, limit) },
+        { "pasted at the limit",
+          {},
+          false,
+          { juce::String::repeatedString ("a = 'b' ", 32) },
+          juce::String::repeatedString ("a = 'b' ", 32) },
+        { "pasted one past it",
+          {},
+          false,
+          { juce::String::repeatedString ("y", limit + 1) },
+          juce::String::repeatedString ("y", limit) },
+        { "1.1 MB pasted",
+          {},
+          false,
+          { juce::String::repeatedString ("pasted text ", 96000) },
+          juce::String::repeatedString ("pasted text ", 96000).substring (0, limit) },
+        { "pasted behind a text",
+          juce::String::repeatedString ("b", limit - 6),
+          false,
+          { juce::String::repeatedString ("c", 10) },
+          juce::String::repeatedString ("b", limit - 6) + juce::String::repeatedString ("c", 6) },
+        { "pasted over a full label",
+          juce::String::repeatedString ("b", limit),
+          true,
+          { juce::String::repeatedString ("d", 400) },
+          juce::String::repeatedString ("d", limit) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::String bound (c.before);
+        Label_Instance label (&bound);
+        {
+            ScopedAllowJuceAssertions noWindow; // the editor asks for focus
+            label.showEditor();
+        }
+        auto* editor = label.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        if (c.selectAll)
+            editor->selectAll();
+        else
+            editor->moveCaretToEnd();
+        for (const auto& text : c.typed)
+            editor->insertTextAtCaret (text);
+        label.hideEditor (false);
+        runMessageLoopFor (20);
+        EXPECT_EQ (bound, c.expected);
+        EXPECT_EQ (label.getText(), c.expected);
+    }
 }
