@@ -3,6 +3,7 @@
 #include "engine/HostParameters.h"
 #include "engine/SafeXml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -109,11 +110,18 @@ void checkOwnStateReadable (Processor& p)
     p.writeStateXml (preset);
     QARN_FUZZ_CHECK (SafeXml::parse (preset.toString()) != nullptr);
 
-    // The host form reads back to the same state and, written again, is the same document. The
-    // preset form rounds each setting to its decimals, so it is written again the same.
+    // The host form reads back to the same state (a setting travels as a normalised float, so
+    // it may come back a float step away) and, written again, is the same document. The preset
+    // form rounds each setting to its decimals, so it is written again the same.
     static auto again = std::make_unique<Processor>();
     again->setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
-    QARN_FUZZ_CHECK (StateSnapshot (*again) == StateSnapshot (p));
+    auto read = StateSnapshot (*again);
+    const StateSnapshot written (p);
+    for (size_t i = 0; i < read.settings.size(); ++i)
+        QARN_FUZZ_CHECK (std::abs (read.settings[i] - written.settings[i])
+                         <= 1.0e-6f * std::max (1.0f, std::abs (written.settings[i])));
+    read.settings = written.settings;
+    QARN_FUZZ_CHECK (read == written);
     juce::MemoryBlock chunkAgain;
     again->getStateInformation (chunkAgain);
     QARN_FUZZ_CHECK (chunkAgain == chunk);

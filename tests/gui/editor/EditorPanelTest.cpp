@@ -109,7 +109,10 @@ TEST_F (EditorFixture, SheetOfEverySkinViewAndSize)
                 setSetting (Setting::ShowMetersOnly, v.metersOnly);
                 setSetting (Setting::ShowMeterValues, true);
                 setSetting (Setting::ShowInstanceLabel, skin % 3 == 0);
-                processor.instanceLabel = "Bus " + juce::String (skin + 1);
+                // Skin 6 shows the longest label a state holds.
+                processor.instanceLabel =
+                    skin == 6 ? juce::String::repeatedString ("Bus 6 = 'drums' & <room> ", 11).substring (0, 256)
+                              : "Bus " + juce::String (skin + 1);
                 processor.needlePosition[0] = 0.55;
                 processor.needlePosition[1] = 0.7;
                 settle();
