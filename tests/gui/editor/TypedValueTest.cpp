@@ -290,8 +290,8 @@ TEST (TypedValue, ValuesThatRoundToZeroShowNoMinusSign)
     Processor processor;
     Widgets widgets (processor);
 
-    EXPECT_EQ (HostParameters::trimText (-0.04f, 0), "0.0 dB");
-    EXPECT_EQ (HostParameters::trimText (-0.0f, 0), "0.0 dB");
+    EXPECT_EQ (TrimParameter::trimText (-0.04f, 0), "0.0 dB");
+    EXPECT_EQ (TrimParameter::trimText (-0.0f, 0), "0.0 dB");
 
     auto& calVU = *processor.settingParams[Setting::CalVU];
     EXPECT_EQ (calVU.getText (calVU.toNormalised (-0.04f), 0), "0.0");
