@@ -1,19 +1,9 @@
 #include "engine/HostParameters.h"
 
-#include "engine/NumberText.h"
-
 #include <cmath>
 
 namespace HostParameters
 {
-juce::String trimText (float valueDb, int maximumLength)
-{
-    auto text = NumberText::fixed (valueDb, 1);
-    if (maximumLength > 0)
-        text = text.substring (0, maximumLength);
-    return text + " dB";
-}
-
 namespace
 {
 juce::NormalisableRange<float> trimRange()

@@ -14,9 +14,6 @@ constexpr float trimMinimum = -24.0f;
 constexpr float trimMaximum = 24.0f;
 constexpr float trimStep = 0.1f;
 
-// One decimal, cut to the host's length limit, then " dB" (so it may exceed the limit).
-juce::String trimText (float valueDb, int maximumLength);
-
 std::unique_ptr<TrimParameter> makeTrim (const char* id, float defaultDb);
 
 // A trim's value in dB as the audio and the state take it. A trim stores a host's NaN as 0 dB;

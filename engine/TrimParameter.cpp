@@ -1,6 +1,5 @@
 #include "engine/TrimParameter.h"
 
-#include "engine/HostParameters.h"
 #include "engine/NumberText.h"
 
 #include <cmath>
@@ -41,9 +40,17 @@ int TrimParameter::getNumSteps() const
     return juce::AudioProcessorParameter::getNumSteps();
 }
 
+juce::String TrimParameter::trimText (float valueDb, int maximumLength)
+{
+    auto text = NumberText::fixed (valueDb, 1);
+    if (maximumLength > 0)
+        text = text.substring (0, maximumLength);
+    return text + " dB";
+}
+
 juce::String TrimParameter::getText (float normalised, int maximumLength) const
 {
-    return HostParameters::trimText (convertFrom0to1 (normalised), maximumLength);
+    return trimText (convertFrom0to1 (normalised), maximumLength);
 }
 
 float TrimParameter::getValueForText (const juce::String& text) const

@@ -20,6 +20,10 @@ public:
 
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
 
+    // A trim's text: one decimal, cut to the host's length limit, then " dB" (so it may exceed
+    // the limit).
+    static juce::String trimText (float valueDb, int maximumLength);
+
 private:
     float getValue() const override;
     void setValue (float normalised) override;

@@ -249,7 +249,7 @@ TEST (HostParameters, IdsRangesOrderAndTexts)
     const juce::AudioProcessorParameter& mid = *p.trimMid;
     for (const auto& c : cases)
     {
-        EXPECT_EQ (HostParameters::trimText (c.value, c.maxLength), juce::String (c.text));
+        EXPECT_EQ (TrimParameter::trimText (c.value, c.maxLength), juce::String (c.text));
         if (c.onStep)
         {
             EXPECT_EQ (mid.getText (p.trimMid->convertTo0to1 (c.value), c.maxLength), juce::String (c.text));

@@ -24,7 +24,7 @@ TEST (TrimParameter, AnswersAHostAsJucesFloatParameterDid)
     juce::AudioParameterFloat reference (
         juce::ParameterID { "TrimMid", 0 }, "TrimMid",
         { HostParameters::trimMinimum, HostParameters::trimMaximum, HostParameters::trimStep, 1.0f, false }, defaultDb,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction (HostParameters::trimText));
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (TrimParameter::trimText));
     auto trim = HostParameters::makeTrim ("TrimMid", defaultDb);
     juce::AudioProcessorParameter& ours = *trim;
     juce::AudioProcessorParameter& theirs = reference;

@@ -161,22 +161,35 @@ TEST (HostValue, StateRestoresEveryParameterExactly)
 // thousands separator), and text that is no number, "nan" too, is 0 dB.
 TEST (HostValue, TrimTextsReadAsTypedValues)
 {
+    const auto zeros = juce::String::repeatedString ("0", 1000);
     const struct
     {
-        const char* text;
+        juce::String text;
         float db;
     } cases[] = {
-        { "-6.0 dB", -6.0f }, { "1,5", 1.5f },    { "-6,5 dB", -6.5f },      { "1,000", 1.0f },
-        { "nan", 0.0f },      { "-NaN", 0.0f },   { "abc", 0.0f },           { "", 0.0f },
-        { "1e999", 24.0f },   { "-inf", -24.0f }, { "1e9999999999", 24.0f }, { "-2e+00004000", -24.0f },
+        { "-6.0 dB", -6.0f },
+        { "1,5", 1.5f },
+        { "-6,5 dB", -6.5f },
+        { "1,000", 1.0f },
+        { "nan", 0.0f },
+        { "-NaN", 0.0f },
+        { "abc", 0.0f },
+        { "", 0.0f },
+        { "1e999", 24.0f },
+        { "-inf", -24.0f },
+        { "1e9999999999", 24.0f },
+        { "-2e+00004000", -24.0f },
         { "3e-12345", 0.0f },
+        // Long spellings: every digit counts, however long the exponent.
+        { "1" + zeros + zeros + "e-2000 dB", 1.0f },
+        { "-0," + zeros + "65e1001", -6.5f },
     };
 
     Processor p;
     for (auto* trim : trimsOf (p))
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (trim->paramID + " <- \"" + c.text + "\"");
+            SCOPED_TRACE (trim->paramID + " <- \"" + c.text.substring (0, 40) + "\"");
             auto& parameter = static_cast<juce::AudioProcessorParameter&> (*trim);
             const auto v = parameter.getValueForText (c.text);
             ASSERT_TRUE (std::isfinite (v));

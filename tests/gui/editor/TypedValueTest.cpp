@@ -1,4 +1,5 @@
 #include "engine/HostParameters.h"
+#include "engine/NumberText.h"
 #include "engine/Processor.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/CalibrationBarSliderComponentBig.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -157,6 +160,15 @@ struct Widgets
     std::vector<Box> boxes;
 };
 
+// What the user's typing leaves in the bound value.
+float typeInto (const Box& box, const juce::String& text)
+{
+    box.label->setText (text, juce::sendNotificationSync);
+    turnLoop (5);
+    box.tick();
+    return box.bound();
+}
+
 enum class Expect
 {
     zero,    // not a number: 0, limited to the range
@@ -250,17 +262,10 @@ TEST (TypedValue, EveryValueBoxReadsADecimalComma)
     {
         SCOPED_TRACE (box.name);
         const auto whole = juce::roundToInt ((box.minimum + box.maximum) / 2.0f);
-        const auto typeIn = [&box] (const juce::String& text)
-        {
-            box.label->setText (text, juce::sendNotificationSync);
-            turnLoop (5);
-            box.tick();
-            return box.bound();
-        };
 
-        const auto withPoint = typeIn (juce::String (whole) + ".6");
+        const auto withPoint = typeInto (box, juce::String (whole) + ".6");
         EXPECT_NE (withPoint, (float) whole);
-        EXPECT_EQ (typeIn (juce::String (whole) + ",6"), withPoint);
+        EXPECT_EQ (typeInto (box, juce::String (whole) + ",6"), withPoint);
     }
 }
 
@@ -283,6 +288,90 @@ TEST (TypedValue, TrimBoxReadsCommaBlanksAndPlus)
     }
 }
 
+// A number reads as the value it spells, however many digits its mantissa and its exponent have:
+// rounded to the nearest double, or infinite or zero beyond any double.
+TEST (TypedValue, LongNumbersReadAsTheValueTheySpell)
+{
+    const auto zeros = [] (int count) { return juce::String::repeatedString ("0", count); };
+    const auto inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        juce::String text;
+        double value;
+    } cases[] = {
+        { "1" + zeros (1000) + "e-1000", 1.0 },
+        { "1" + zeros (2000) + "e-2000", 1.0 },
+        { "-25" + zeros (2000) + "E-2001", -2.5 },
+        { "0." + zeros (1000) + "1e1001", 1.0 },
+        { "-0," + zeros (1000) + "65e+1001", -6.5 },
+        { "1" + zeros (4000000) + "e-4000000", 1.0 }, // megabytes, read in one pass
+        { "1" + zeros (1100), inf },
+        { "-1" + zeros (1100), -inf },
+        { "000000000000000000000012.5", 12.5 },
+        { "0,0000000000000000000001", 1e-22 },
+        { "12345678901234567890123", 12345678901234567890123.0 },
+        { "9007199254740993", 9007199254740992.0 }, // halfway between two doubles: the even one
+        { "9007199254740993" + zeros (1000) + "1e-1001", 9007199254740994.0 }, // just above halfway
+        { "1e" + zeros (5000) + "2", 100.0 },
+        { "5e-99999", 0.0 },
+        { "-5e-99999", -0.0 },
+        { "1e2147483648", inf },
+        { "-1e99999999999999999999", -inf },
+        { "2e-1" + zeros (40), 0.0 },
+        // Short ones: commas, an 'e' without digits, infinities, not-a-numbers and no number.
+        { "1,5", 1.5 },
+        { "1,000", 1.0 },
+        { "1.5,3", 1.5 },
+        { "  -.5e1 dB", -5.0 },
+        { "7e", 7.0 },
+        { "7e-x", 7.0 },
+        { "+inf", inf },
+        { "-INFINITY", -inf },
+        { "-nan", 0.0 },
+        { "NaN", 0.0 },
+        { ".", 0.0 },
+        { "e5", 0.0 },
+        { "abc", 0.0 },
+        { "", 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text.length() <= 60
+                          ? c.text
+                          : c.text.substring (0, 60) + "... (" + juce::String (c.text.length()) + " characters)");
+        const auto v = NumberText::readTyped (c.text);
+        EXPECT_EQ (v, c.value);
+        EXPECT_EQ (std::signbit (v), std::signbit (c.value));
+    }
+}
+
+// Every box takes a long spelling of a value as it takes the short one.
+TEST (TypedValue, EveryValueBoxReadsLongSpellingsAsTheShortOne)
+{
+    Processor processor;
+    Widgets widgets (processor);
+    const auto zeros = juce::String::repeatedString ("0", 2000);
+
+    for (const auto& box : widgets.boxes)
+    {
+        const auto whole = juce::roundToInt ((box.minimum + box.maximum) / 2.0f);
+        // whole.6 as digits times a power of ten, both ways round.
+        const auto sign = juce::String (whole < 0 ? "-" : "");
+        const auto digits = juce::String (std::abs (whole)) + "6";
+        const juce::String texts[] = {
+            sign + digits + zeros + "e-" + juce::String (zeros.length() + 1),
+            sign + "0," + zeros + digits + "e" + juce::String (zeros.length() + digits.length() - 1),
+        };
+
+        const auto expected = typeInto (box, juce::String (whole) + ".6");
+        for (const auto& text : texts)
+        {
+            SCOPED_TRACE (box.name + " <- " + text.substring (0, 12) + "..." + text.getLastCharacters (8));
+            EXPECT_EQ (typeInto (box, text), expected);
+        }
+    }
+}
+
 // A value that rounds to zero reads "0.0" (or "0.00"), never with a minus sign, wherever a value
 // is shown as text.
 TEST (TypedValue, ValuesThatRoundToZeroShowNoMinusSign)
@@ -290,8 +379,8 @@ TEST (TypedValue, ValuesThatRoundToZeroShowNoMinusSign)
     Processor processor;
     Widgets widgets (processor);
 
-    EXPECT_EQ (HostParameters::trimText (-0.04f, 0), "0.0 dB");
-    EXPECT_EQ (HostParameters::trimText (-0.0f, 0), "0.0 dB");
+    EXPECT_EQ (TrimParameter::trimText (-0.04f, 0), "0.0 dB");
+    EXPECT_EQ (TrimParameter::trimText (-0.0f, 0), "0.0 dB");
 
     auto& calVU = *processor.settingParams[Setting::CalVU];
     EXPECT_EQ (calVU.getText (calVU.toNormalised (-0.04f), 0), "0.0");
