@@ -76,16 +76,6 @@ void expectSameApartFromTexts (const StateSnapshot& read, const StateSnapshot& w
     expectSameState (a, written);
 }
 
-// A preset holds each setting rounded to its decimals; the rest of its state is exact.
-void expectSamePresetState (const StateSnapshot& read, const StateSnapshot& written)
-{
-    EXPECT_EQ (read.trims, written.trims);
-    EXPECT_EQ (read.link, written.link);
-    EXPECT_EQ (read.skin, written.skin);
-    EXPECT_EQ (read.meterType, written.meterType);
-    EXPECT_EQ (read.displaySolo, written.displaySolo);
-    EXPECT_EQ (read.displayDuo, written.displayDuo);
-}
 } // namespace
 
 using FreeText = WithOwnUserHome;

@@ -164,12 +164,7 @@ TEST_F (PresetForm, WrittenPresetReadsBackExactly)
     const StateSnapshot a (source), b (target);
     EXPECT_EQ (b.presetName, a.presetName);
     EXPECT_EQ (b.instanceLabel, a.instanceLabel);
-    EXPECT_EQ (b.skin, a.skin);
-    EXPECT_EQ (b.meterType, a.meterType);
-    EXPECT_EQ (b.displaySolo, a.displaySolo);
-    EXPECT_EQ (b.displayDuo, a.displayDuo);
-    EXPECT_EQ (b.trims, a.trims);
-    EXPECT_EQ (b.link, a.link);
+    expectSamePresetState (b, a);
     EXPECT_EQ (b.guiSize, 3); // not "DEFAULT", so the size is neither written nor read
     EXPECT_EQ (b.lastPresetNumber, -1);
     for (size_t i = 0; i < a.settings.size(); ++i)

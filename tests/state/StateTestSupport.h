@@ -57,6 +57,18 @@ inline void expectSameState (const StateSnapshot& read, const StateSnapshot& wri
             << i;
 }
 
+// What a preset carries besides its texts and settings (a preset holds each setting rounded to
+// its decimals) reads back exactly.
+inline void expectSamePresetState (const StateSnapshot& read, const StateSnapshot& written)
+{
+    EXPECT_EQ (read.skin, written.skin);
+    EXPECT_EQ (read.meterType, written.meterType);
+    EXPECT_EQ (read.displaySolo, written.displaySolo);
+    EXPECT_EQ (read.displayDuo, written.displayDuo);
+    EXPECT_EQ (read.trims, written.trims);
+    EXPECT_EQ (read.link, written.link);
+}
+
 // Every value that later code uses as an index or a level is inside its range.
 inline void expectAllInRange (const Processor& p)
 {
