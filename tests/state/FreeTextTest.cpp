@@ -24,11 +24,11 @@ constexpr int limit = StateAttributes::maxTextLength;
 // in the sequences a reader could mistake for structure.
 juce::String randomText (juce::Random& random, int length)
 {
-    static const juce::StringArray pieces = [] {
-        juce::StringArray a { "=",    "'",   "\"",     "<",     ">",       "&",   "e",   "E",
-                              "+",    "-",   ".",      ",",     " ",       "\t",  "\n",  "\r",
-                              "0",    "7",   "= '",    "='",    "&amp;",   "&#1;", "]]>", "<!--",
-                              "<?x?>", "/>", "1e5000", "2147483648" };
+    static const juce::StringArray pieces = []
+    {
+        juce::StringArray a { "=",     "'",    "\"",  "<",    ">",     "&",  "e",      "E",         "+",   "-",
+                              ".",     ",",    " ",   "\t",   "\n",    "\r", "0",      "7",         "= '", "='",
+                              "&amp;", "&#1;", "]]>", "<!--", "<?x?>", "/>", "1e5000", "2147483648" };
         for (const auto* utf8 : { "\xc3\xa4", "\xe2\x82\xac", "\xf0\x9d\x84\x9e", "\xf4\x8f\xbf\xbf", "\xef\xbf\xbf",
                                   "\xc2\xa0", "\xe3\x80\x80" })
             a.add (juce::String::fromUTF8 (utf8));
