@@ -87,32 +87,36 @@ TEST_F (PresetForm, ReaderRules)
         bool link;
         float riseVU, rmsOffset;
     };
-    // The processor starts with GUI size 3, skin 0, everything else at the defaults.
+    // The processor starts with GUI size 3, skin 0, everything else at the defaults. No preset name
+    // reads as the host state reads it.
     const Case cases[] = {
         { R"(presetname="DEFAULT" GUIsize="1")", "OrvandellQARN", "DEFAULT", 1, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
         { R"(presetname="DEFAULT")", "OrvandellQARN", "DEFAULT", 0, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
         { R"(presetname="Other" GUIsize="1")", "OrvandellQARN", "Other", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
-        { R"(presetname="")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
-        { R"(TrimL="30" Link="true" RiseVU="5000")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 24.0f, true, 1500.0f, 1.0f },
-        { R"(TrimL="-3.04" Link="no" RiseVU="10")", "OrvandellQARN", "", 3, 0, 0, 0, 0, -3.0f, false, 150.0f, 1.0f },
-        { R"(RMSplus3="1" RmsOffset="3")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
-        { R"(RMSplus3="0" RmsOffset="3")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 0.0f },
-        { R"(RmsOffset="3")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 3.0f },
-        { R"(MeterType="3")", "OrvandellQARNdeluxe", "", 3, 0, 1, 0, 0, 0.0f, false, 300.0f, 1.0f },
-        { R"(MeterType="5")", "OrvandellQARNdeluxe", "", 3, 0, 2, 0, 0, 0.0f, false, 300.0f, 1.0f },
-        { R"(MeterType="0")", "OrvandellQARNdeluxe", "", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
+        { R"(presetname="")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
+        { R"(TrimL="30" Link="true" RiseVU="5000")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, 24.0f, true, 1500.0f,
+          1.0f },
+        { R"(TrimL="-3.04" Link="no" RiseVU="10")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, -3.0f, false, 150.0f,
+          1.0f },
+        { R"(RMSplus3="1" RmsOffset="3")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
+        { R"(RMSplus3="0" RmsOffset="3")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 0.0f },
+        { R"(RmsOffset="3")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 3.0f },
+        { R"(MeterType="3")", "OrvandellQARNdeluxe", "PRESETS", 3, 0, 1, 0, 0, 0.0f, false, 300.0f, 1.0f },
+        { R"(MeterType="5")", "OrvandellQARNdeluxe", "PRESETS", 3, 0, 2, 0, 0, 0.0f, false, 300.0f, 1.0f },
+        { R"(MeterType="0")", "OrvandellQARNdeluxe", "PRESETS", 3, 0, 0, 0, 0, 0.0f, false, 300.0f, 1.0f },
         // Out-of-range indices are limited to their tables.
         { R"(presetname="DEFAULT" GUIsize="9" Skin="12" MeterType="7" DisplayDuo="4" DisplaySolo="-1")",
           "OrvandellQARN", "DEFAULT", 5, 7, 2, 1, 0, 0.0f, false, 300.0f, 1.0f },
-        { R"(Skin="-3" MeterType="-1" DisplayDuo="1" DisplaySolo="2")", "OrvandellQARN", "", 3, 0, 0, 1, 2, 0.0f, false,
-          300.0f, 1.0f },
+        { R"(Skin="-3" MeterType="-1" DisplayDuo="1" DisplaySolo="2")", "OrvandellQARN", "PRESETS", 3, 0, 0, 1, 2, 0.0f,
+          false, 300.0f, 1.0f },
         // Numbers that are no ordinary numbers.
-        { R"(TrimL="1e40" RiseVU="1e40" RmsOffset="-inf")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 24.0f, false, 1500.0f,
+        { R"(TrimL="1e40" RiseVU="1e40" RmsOffset="-inf")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, 24.0f, false,
+          1500.0f, 0.0f },
+        { R"(TrimL="nan" RiseVU="nan" RmsOffset="abc")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, 0.0f, false, 150.0f,
           0.0f },
-        { R"(TrimL="nan" RiseVU="nan" RmsOffset="abc")", "OrvandellQARN", "", 3, 0, 0, 0, 0, 0.0f, false, 150.0f,
-          0.0f },
-        { R"(TrimL="-inf" RiseVU="-inf" Skin="99999999999")", "OrvandellQARN", "", 3, 7, 0, 0, 0, -24.0f, false, 150.0f,
-          1.0f },
+        // An integer beyond the int range reads as absent (JUCE's reader would wrap it round).
+        { R"(TrimL="-inf" RiseVU="-inf" Skin="99999999999")", "OrvandellQARN", "PRESETS", 3, 0, 0, 0, 0, -24.0f, false,
+          150.0f, 1.0f },
     };
     for (const auto& c : cases)
     {
