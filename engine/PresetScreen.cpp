@@ -1,6 +1,7 @@
 #include "engine/PresetScreen.h"
 
 #include "engine/HostParameters.h"
+#include "engine/SafeXml.h"
 #include "engine/SettingsTable.h"
 
 #include <algorithm>
@@ -136,7 +137,11 @@ bool PresetScreen::isKnownName (const char* name, size_t length)
 
 bool PresetScreen::admits (const juce::String& text)
 {
-    Scanner in (text.toRawUTF8());
+    // The scanner reads bytes: an overlong form would be markup to the parser but not to it.
+    const auto* bytes = text.toRawUTF8();
+    if (! SafeXml::isWellFormedUtf8 (bytes, text.getNumBytesAsUTF8()))
+        return false;
+    Scanner in (bytes);
 
     // Before the element: white space, comments, the header and other instructions.
     for (;;)

@@ -55,52 +55,6 @@ bool hasXmlExtension (const std::string& name)
                           [] (char e, char c) { return e == std::tolower (static_cast<unsigned char> (c)); });
 }
 
-// Strictly well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF. JUCE sizes
-// a string by the characters it decodes but copies the bytes, so an overlong NUL in a file name
-// would overrun it; a name in another encoding could not be opened by its decoded name anyway.
-bool isWellFormedUtf8 (const std::string& text)
-{
-    const auto size = text.size();
-    for (size_t i = 0; i < size;)
-    {
-        const auto lead = static_cast<unsigned char> (text[i]);
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        size_t extra = 0;
-        unsigned char low = 0x80, high = 0xbf; // the range of the byte after the lead
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extra = 2;
-            low = lead == 0xe0 ? 0xa0 : 0x80;
-            high = lead == 0xed ? 0x9f : 0xbf;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extra = 3;
-            low = lead == 0xf0 ? 0x90 : 0x80;
-            high = lead == 0xf4 ? 0x8f : 0xbf;
-        }
-        else
-            return false;
-
-        if (size - i <= extra)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            const auto next = static_cast<unsigned char> (text[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
-                return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 // Visits the name of each entry of the folder that may be a preset: ending in ".xml" in any
 // case, not hidden, not a folder, named in UTF-8, not left over from a write. The type comes with the name on
 // most file systems, so an entry costs no look at its file: a large folder is a long list, cut
@@ -116,7 +70,7 @@ void forEachPresetName (const juce::File& folder, Visit&& visit)
     {
         const auto name = entry->path().filename().string();
         std::error_code typeError;
-        if (name.front() == '.' || ! hasXmlExtension (name) || ! isWellFormedUtf8 (name)
+        if (name.front() == '.' || ! hasXmlExtension (name) || ! SafeXml::isWellFormedUtf8 (name.data(), name.size())
             || entry->is_directory (typeError))
             continue;
         const juce::String fileName (juce::CharPointer_UTF8 (name.c_str()));

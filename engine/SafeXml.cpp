@@ -308,7 +308,13 @@ bool isWithinBoundsUnfollowed (const juce::String& text, int elementLimit)
 
 bool isWithinBounds (const juce::String& text, int elementLimit)
 {
-    switch (PlainXmlWalk::walk (text.toRawUTF8(), elementLimit))
+    // The walk reads bytes; on strictly well-formed UTF-8 every byte of markup is the character
+    // the parser decodes.
+    const auto* bytes = text.toRawUTF8();
+    if (! isWellFormedUtf8 (bytes, text.getNumBytesAsUTF8()))
+        return isWithinBoundsUnfollowed (text, elementLimit);
+
+    switch (PlainXmlWalk::walk (bytes, elementLimit))
     {
         case PlainXmlWalk::Result::withinBounds: return true;
         case PlainXmlWalk::Result::outOfBounds: return false;
@@ -352,8 +358,6 @@ NumberTextScan scanNumberText (const juce::String& text)
     if (! anyDigit)
         return {};
 
-    // JUCE negates the int it has read, which overflows from 2147483648 on; a positive value
-    // beyond the range wraps round.
     constexpr juce::uint64 largestInt = 2147483647;
     const bool beyondInt = integerDigits > 10 || integerValue > largestInt;
     NumberTextScan scan;
@@ -406,6 +410,48 @@ int readInt (const juce::XmlElement& xml, juce::StringRef name, int defaultValue
 double readDouble (const juce::XmlElement& xml, juce::StringRef name, double defaultValue)
 {
     return hasNumber (xml, name) ? xml.getDoubleAttribute (name) : defaultValue;
+}
+
+bool isWellFormedUtf8 (const char* text, size_t size)
+{
+    for (size_t i = 0; i < size;)
+    {
+        const auto lead = static_cast<unsigned char> (text[i]);
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        size_t extra = 0;
+        unsigned char low = 0x80, high = 0xbf; // the range of the byte after the lead
+        if (lead >= 0xc2 && lead <= 0xdf)
+            extra = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            extra = 2;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            extra = 3;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+            return false;
+
+        if (size - i <= extra)
+            return false;
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            const auto next = static_cast<unsigned char> (text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
+                return false;
+        }
+        i += extra + 1;
+    }
+    return true;
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit)

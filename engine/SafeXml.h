@@ -14,9 +14,10 @@
 // no DTD, so a text outside those bounds is treated as unparsable. What an attribute value
 // holds never counts against the bounds: it is free text (a label "a = 'b'").
 //
-// JUCE's number readers overflow a signed int on an exponent of ten digits or on an integer
-// beyond the int range. Any attribute may hold such a text as free text (a label "1e5000 take"),
-// so the document stands and the numbers are read through readInt and readDouble below.
+// JUCE's double reader overflows a signed int on an exponent of ten digits, and its integer
+// reader (atoi) has no defined result beyond the int range (glibc wraps the value round). Any
+// attribute may hold such a text as free text (a label "1e5000 take"), so the document stands
+// and the numbers are read through readInt and readDouble below.
 namespace SafeXml
 {
 constexpr int maxElements = 32;     // opening tags in the whole text
@@ -33,13 +34,14 @@ constexpr int maxExponentDigits = 3; // no double needs more (1e308)
 bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
 
 // False when JUCE's number readers, given this text, would read an exponent of more than
-// maxExponentDigits significant digits or a negative integer beyond the int range. Text that does
-// not start like a number is sane: it reads as 0.
+// maxExponentDigits significant digits, or for a negative integer part beyond -2147483647 (no
+// value of ours; such a text has always read as absent). Text that does not start like a number
+// is sane: it reads as 0.
 bool isSaneNumberText (const juce::String& text);
 
-// As isSaneNumberText, and false too when the digits before any point or exponent lie beyond the
-// int range (JUCE's integer reader wraps "2147483648" round to -2147483648), or the text is that
-// negative end itself, which no int reader of JUCE's takes.
+// As isSaneNumberText, and false too when the digits before any point or exponent lie beyond
+// 2147483647 (JUCE's integer reader gives "2147483648" as -2147483648): every integer read is
+// then one this program writes back as the same text.
 bool isSaneIntegerText (const juce::String& text);
 
 // The number readers for documents from outside. An attribute whose text is no sane number text
@@ -49,6 +51,12 @@ bool hasNumber (const juce::XmlElement& xml, juce::StringRef name);
 bool hasInteger (const juce::XmlElement& xml, juce::StringRef name);
 int readInt (const juce::XmlElement& xml, juce::StringRef name, int defaultValue = 0);
 double readDouble (const juce::XmlElement& xml, juce::StringRef name, double defaultValue = 0.0);
+
+// Strictly well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF. JUCE
+// decodes an overlong form ("\xc0\xbc" is '<'), so a reader of the bytes would see other
+// markup than the parser; and JUCE sizes a string by the characters it decodes but copies the
+// bytes, so an overlong NUL in a file name would overrun it.
+bool isWellFormedUtf8 (const char* text, size_t size);
 
 // The root element of the text, or null when it is out of bounds, does not end with a closed
 // tag (it was cut short) or does not parse. Attribute texts are not looked at.

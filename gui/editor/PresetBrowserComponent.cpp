@@ -256,7 +256,8 @@ void PresetBrowserComponent::askBeforeReplacing (const juce::File& file)
 void PresetBrowserComponent::writePresetFile (const juce::File& file)
 {
     const auto previousName = processor.presetName;
-    processor.presetName = file.getFileNameWithoutExtension();
+    // As a state holds it (a file system may allow longer names).
+    processor.presetName = file.getFileNameWithoutExtension().substring (0, StateAttributes::maxTextLength);
     if (! processor.savePresetFile (file))
     {
         processor.presetName = previousName;

@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 #include "TestSupport.h"
 
+#include "engine/PresetScreen.h"
 #include "engine/SafeXml.h"
 #include "engine/StateAttributes.h"
 
@@ -8,6 +9,15 @@
 #include <vector>
 
 using namespace qarn::test;
+
+namespace
+{
+// The bytes as they stand, as a file or the clipboard may hold them (not decoded first).
+juce::String bytes (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+} // namespace
 
 // Tests that build processors read the user folder: each gets an empty one of its own.
 using HostileInput = WithOwnUserHome;
@@ -53,6 +63,15 @@ TEST (SafeXml, BoundsNestingAttributesAndDtd)
         { "flood behind a cut entity", "<r a=\"&#x12\" '" + juce::String::repeatedString ("b=\"\" ", 1025) + "'/>",
           false },
         { "elements in a value", "<r a=\"" + juce::String::repeatedString ("<a>", 33) + "\"/>", false },
+        // JUCE decodes an overlong form ("\xc0\xa2" is '"', "\xc0\xbc" '<', "\xc0\xbe" '>'), so it is
+        // markup however it looks to a reader of the bytes.
+        { "flood behind an overlong quote",
+          bytes ("<r a=\"\xc0\xa2") + juce::String::repeatedString (" b=''", 1025) + bytes (" z=\xc0\xa2\"/>"), false },
+        { "nesting behind an overlong quote",
+          bytes ("<r a=\"\xc0\xa2\xc0\xbe") + juce::String::repeatedString (bytes ("\xc0\xbcx\xc0\xbe"), 33) + "\"/>",
+          false },
+        { "DTD behind an overlong comment end",
+          bytes ("<!--\xc0\xad\xc0\xad\xc0\xbe<!DOCTYPE r [<!ENTITY a \"b\">] --><r>&a;</r>"), false },
         { "DTD", "<!DOCTYPE a [<!ENTITY a \"&a;\">]><a>&a;</a>", false }, // JUCE loops for ever on this one
         { "dtd in any case", "<!doctype a><a/>", false },
         { "cut short", "<OrvandellQARN a=\"1\" ", false },
@@ -283,12 +302,20 @@ TEST (SafeXml, ProcessingInstructionsOnlyBeforeTheRootElement)
         { "behind an unknown entity", "<r a=\"&x\" ';\"><?p?>y</r>", false },
         { "behind a cut entity", "<r a=\"&#x1\" '\"><?p?>y</r>", false },
         { "in a value", "<r a=\"<?x?>y\"/>", false },
+        { "behind an overlong '<'", bytes ("<OrvandellQARN>x\xc0\xbc?pi?>y</OrvandellQARN>"), false },
+        { "behind an overlong comment end",
+          bytes ("<OrvandellQARN presetname=\"x\"><!--\xc0\xad\xc0\xad\xc0\xbe x<?pi?>y --></OrvandellQARN>"), false },
     };
     for (const auto& c : cases)
     {
         // The bounds check first: a parse that lets one through never returns.
         ASSERT_EQ (SafeXml::isWithinBounds (c.text), c.accepted) << c.what;
         EXPECT_EQ (SafeXml::parse (c.text) != nullptr, c.accepted) << c.what;
+        // Nor may the preset list's screen let one through.
+        if (c.text.startsWith ("<OrvandellQARN"))
+        {
+            EXPECT_EQ (PresetScreen().admits (c.text), c.accepted) << c.what;
+        }
     }
 }
 
