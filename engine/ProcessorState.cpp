@@ -180,7 +180,7 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
                       static_cast<double> (linkRange.convertTo0to1 (link->get() ? 1.0f : 0.0f)));
 
     for (const auto& param : settingParams)
-        xml.setAttribute (param->name, static_cast<double> (param->getValue()));
+        xml.setAttribute (param->name, param->normalisedForState());
 
     copyXmlToBinary (xml, destData);
 }
@@ -217,7 +217,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
 
     for (auto& param : settingParams)
         if (SafeXml::hasNumber (*xml, param->name))
-            param->setValue (static_cast<float> (readNumber (*xml, param->name)));
+            param->setFromState (readNumber (*xml, param->name));
 
     applyLegacyRmsSwitch (*xml);
 }

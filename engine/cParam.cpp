@@ -3,6 +3,9 @@
 #include "engine/NumberText.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -65,6 +68,83 @@ float cParam::toPlain (float normalised) const noexcept
 {
     const auto n = clampUnit (normalised);
     return minimum + (maximum - minimum) * (skew == 1.0f ? n : std::pow (n, skew));
+}
+
+namespace
+{
+// Floats in the order of their values, as consecutive integers (-0 and +0 are one).
+std::int64_t orderedKey (float f) noexcept
+{
+    std::int32_t bits = 0;
+    std::memcpy (&bits, &f, sizeof bits);
+    return bits < 0 ? static_cast<std::int64_t> (std::numeric_limits<std::int32_t>::min()) - bits : bits;
+}
+
+float fromOrderedKey (std::int64_t key) noexcept
+{
+    const auto bits = static_cast<std::int32_t> (
+        key < 0 ? static_cast<std::int64_t> (std::numeric_limits<std::int32_t>::min()) - key : key);
+    float f = 0.0f;
+    std::memcpy (&f, &bits, sizeof f);
+    return f;
+}
+} // namespace
+
+double cParam::normalisedForState() const noexcept
+{
+    return exactNormalised (value.load());
+}
+
+double cParam::exactNormalised (float plain) const noexcept
+{
+    const auto span = static_cast<double> (maximum) - static_cast<double> (minimum);
+    if (! (span > 0.0))
+        return 0.0;
+    const auto linear = juce::jlimit (0.0, 1.0, (static_cast<double> (plain) - minimum) / span);
+    return skew == 1.0f ? linear : std::pow (linear, 1.0 / static_cast<double> (skew));
+}
+
+void cParam::setFromState (double normalised) noexcept
+{
+    const auto target = std::isnan (normalised) ? 0.0 : juce::jlimit (0.0, 1.0, normalised);
+    if (! (maximum > minimum))
+    {
+        value = minimum;
+        return;
+    }
+
+    // The normalised value rises with the value, so the floats of the range are searched in
+    // order, as consecutive keys.
+    const auto normalisedOf = [this] (std::int64_t key) { return exactNormalised (fromOrderedKey (key)); };
+    const auto low = orderedKey (minimum), high = orderedKey (maximum);
+    const auto firstKeyWhere = [low, high] (auto&& isPast)
+    {
+        auto a = low, b = high + 1;
+        while (a < b)
+        {
+            const auto middle = a + (b - a) / 2;
+            if (isPast (middle))
+                b = middle;
+            else
+                a = middle + 1;
+        }
+        return a;
+    };
+
+    // The value whose normalised value is nearest (the lower one on a tie)...
+    auto key = juce::jmin (high, firstKeyWhere ([&] (std::int64_t k) { return normalisedOf (k) >= target; }));
+    if (key > low && target - normalisedOf (key - 1) <= normalisedOf (key) - target)
+        --key;
+
+    // ...or, where several values share it (near zero in a range that starts far below), the one
+    // of them nearest to what the normalised value works out to: so a value written from here
+    // reads back as itself, and one read reads the same when written and read again.
+    const auto shared = normalisedOf (key);
+    const auto first = firstKeyWhere ([&] (std::int64_t k) { return normalisedOf (k) >= shared; });
+    const auto last = firstKeyWhere ([&] (std::int64_t k) { return normalisedOf (k) > shared; }) - 1;
+    const auto linear = skew == 1.0f ? shared : std::pow (shared, static_cast<double> (skew));
+    const auto plain = static_cast<float> (minimum + (static_cast<double> (maximum) - minimum) * linear);
+    value = fromOrderedKey (juce::jlimit (first, last, orderedKey (plain)));
 }
 
 void cParam::setPlainValue (float plain)

@@ -26,6 +26,14 @@ public:
 
     bool isOn() const noexcept { return value.load() > 0.5f; }
 
+    // The host state carries a setting as its normalised value worked out in double precision, and
+    // reads one back as the value in the range whose normalised value is nearest to it: what was
+    // written reads back as written, and a state read and written again is the same document.
+    // (The float of getValue and setValue loses the value by a step now and then.)
+    double normalisedForState() const noexcept;
+    void setFromState (double normalised) noexcept;
+    double exactNormalised (float plain) const noexcept;
+
     float getValue() const override;
     void setValue (float newValue) override;
     float getDefaultValue() const override;

@@ -113,6 +113,48 @@ TEST_F (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
     EXPECT_EQ (StateSnapshot (third), read);
 }
 
+// The settings travel normalised; each comes back exactly as written, and the document written
+// from what was read is the one read. Fresh defaults (RmsComfortZone 12 of 0 to 21 came back a
+// float step above 12), values a host sent, and values set on the GUI, near zero too.
+TEST_F (HostState, EverySettingReadsBackAsWrittenAndWritesTheSameDocument)
+{
+    juce::Random random (0x5e77);
+    Processor source, target, third;
+    for (int round = 0; round < 300; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const bool fromHost = round % 2 == 1;
+        for (auto& param : source.settingParams)
+        {
+            if (round == 0)
+                break; // the defaults
+            if (fromHost)
+                param->setFromState (random.nextInt (4) == 0 ? random.nextDouble() * 1.0e-6 : random.nextDouble());
+            else
+            {
+                const auto span = param->maximum - param->minimum;
+                const float plains[] = { param->minimum + span * random.nextFloat(), 1.0e-7f * random.nextFloat(),
+                                         std::round (param->minimum + span * random.nextFloat()) };
+                param->setPlainValue (plains[random.nextInt (3)]);
+            }
+        }
+        const auto written = stateOf (source);
+        setState (target, written);
+        if (round == 0 || fromHost)
+        {
+            for (size_t i = 0; i < numSettings; ++i)
+                EXPECT_EQ (target.settingParams[i]->value.load(), source.settingParams[i]->value.load())
+                    << settingsTable[i].id;
+        }
+        const auto again = stateOf (target);
+        EXPECT_TRUE (again == written);
+        setState (third, again);
+        EXPECT_TRUE (StateSnapshot (third) == StateSnapshot (target));
+        if (HasFailure())
+            break;
+    }
+}
+
 TEST_F (HostState, ReaderRulesForNameIndicesAndTheDeluxeTag)
 {
     struct Case

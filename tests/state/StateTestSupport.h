@@ -45,8 +45,9 @@ struct StateSnapshot
     bool operator!= (const StateSnapshot& o) const { return ! operator== (o); }
 };
 
-// The same state as read back from a host state: the settings travel there as normalised
-// floats, so one may come back a float step away (the document written again is the same).
+// The same state as read back from a host state. A setting travels there normalised; near zero,
+// in a range that starts far below, a few neighbouring floats share one normalised value, so a
+// value set on the GUI may come back a float step away (the document written again is the same).
 inline void expectSameState (const StateSnapshot& read, const StateSnapshot& written)
 {
     auto a = read;
