@@ -17,7 +17,7 @@ namespace PresetFolderBounds
 {
 constexpr int maxEntries = 250000;                // directory entries looked at (a quarter second)
 constexpr int maxPresets = 512;                   // preset files read, in menu order
-constexpr juce::int64 maxPresetBytes = 16 * 1024; // a preset is 2 to 3 kB, 8 kB with the longest texts
+constexpr juce::int64 maxPresetBytes = 16 * 1024; // a preset is about 1 kB, 6 kB with the longest texts
 constexpr juce::int64 maxTotalBytes = 4 << 20;    // read in one scan: maxPresets of the largest presets
 constexpr int maxAttributes = 64;                 // in one preset, known or not
 constexpr int maxUnknownNames = 16;               // distinct unknown names in the whole folder

@@ -16,7 +16,7 @@ inline const char* const rmsPlus3 = "RMSplus3"; // the old "+3 dB" switch, read 
 
 // The most characters of a free text (the instance label, the preset name) that a state holds:
 // the label box takes no more, and a longer text in a document is cut to it. JUCE writes a
-// character as up to ten bytes ("&#1114111;"), so both texts at the limit add about 5 kB to a
-// preset of 2 to 3 kB, well inside the 16 kB of a listed preset.
+// character as up to ten bytes ("&#1114111;"), so both texts at the limit make a preset of about
+// 6 kB, well inside the 16 kB of a listed preset.
 constexpr int maxTextLength = 256;
 } // namespace StateAttributes
