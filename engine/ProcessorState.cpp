@@ -1,6 +1,7 @@
 #include "engine/Processor.h"
 
 #include "engine/HostParameters.h"
+#include "engine/NumberText.h"
 #include "engine/SafeXml.h"
 #include "engine/StateAttributes.h"
 
@@ -94,14 +95,10 @@ void Processor::writeStateXml (juce::XmlElement& xml)
         xml.setAttribute (HostParameters::trimIds[i], static_cast<double> (HostParameters::trimDb (*trims[i])));
     xml.setAttribute (HostParameters::linkId, link->get() ? "1" : "0");
 
+    // A value that rounds to zero is written "0.0", not "-0.0", which would read back as 0 and
+    // be written "0.0" the next time.
     for (const auto& param : settingParams)
-    {
-        const float v = param->value;
-        if (param->decimals == 0)
-            xml.setAttribute (param->name, juce::String (juce::roundToInt (v)));
-        else
-            xml.setAttribute (param->name, juce::String (v, param->decimals));
-    }
+        xml.setAttribute (param->name, NumberText::fixed (param->value.load(), param->decimals));
 }
 
 void Processor::applyPresetXml (const juce::XmlElement* xml)

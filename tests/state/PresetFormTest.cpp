@@ -274,3 +274,22 @@ TEST_F (FactoryPresets, SubtleWideningChangesOnlyWhatItCarries)
     EXPECT_TRUE (p.settingOn (Setting::ShowDualMeters));
     EXPECT_FALSE (p.settingOn (Setting::ShowMetersOnly));
 }
+
+// A setting just below zero is written "0.0", which reads back and is written again the same
+// ("-0.0" read back as 0 and came out "0.0" the next time).
+TEST_F (PresetForm, AValueThatRoundsToZeroIsWrittenWithoutASign)
+{
+    Processor p;
+    p.settingParams[Setting::CalVU]->setPlainValue (-0.00001f);
+    p.settingParams[Setting::LEDclipLevel]->setPlainValue (-0.001f);
+    juce::XmlElement xml (stateTagName());
+    p.writeStateXml (xml);
+    EXPECT_EQ (xml.getStringAttribute ("CalVU"), "0.0");
+    EXPECT_EQ (xml.getStringAttribute ("LEDclipLevel"), "0.00");
+
+    Processor again;
+    again.loadPresetFromString (xml.toString());
+    juce::XmlElement rewritten (stateTagName());
+    again.writeStateXml (rewritten);
+    EXPECT_EQ (rewritten.toString(), xml.toString());
+}
