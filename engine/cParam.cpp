@@ -100,7 +100,8 @@ double cParam::exactNormalised (float plain) const noexcept
     const auto span = static_cast<double> (maximum) - static_cast<double> (minimum);
     if (! (span > 0.0))
         return 0.0;
-    const auto linear = juce::jlimit (0.0, 1.0, (static_cast<double> (plain) - minimum) / span);
+    // + 0.0: a value of -0 (a default.xml may say "-0.0") is written "0.0", as it reads back.
+    const auto linear = juce::jlimit (0.0, 1.0, (static_cast<double> (plain) - minimum) / span) + 0.0;
     return skew == 1.0f ? linear : std::pow (linear, 1.0 / static_cast<double> (skew));
 }
 
@@ -144,7 +145,8 @@ void cParam::setFromState (double normalised) noexcept
     const auto last = firstKeyWhere ([&] (std::int64_t k) { return normalisedOf (k) > shared; }) - 1;
     const auto linear = skew == 1.0f ? shared : std::pow (shared, static_cast<double> (skew));
     const auto plain = static_cast<float> (minimum + (static_cast<double> (maximum) - minimum) * linear);
-    value = fromOrderedKey (juce::jlimit (first, last, orderedKey (plain)));
+    // Every setting has a skew of 1; pow need not rise everywhere, so the bounds are kept in order.
+    value = fromOrderedKey (juce::jlimit (first, juce::jmax (first, last), orderedKey (plain)));
 }
 
 void cParam::setPlainValue (float plain)

@@ -110,9 +110,9 @@ void checkOwnStateReadable (Processor& p)
     p.writeStateXml (preset);
     QARN_FUZZ_CHECK (SafeXml::parse (preset.toString()) != nullptr);
 
-    // The host form reads back to the same state (near zero a few floats of a setting may share
-    // one normalised value, so a setting may come back a float step away) and, written again, is
-    // the same document. The preset form rounds each setting to its decimals, so it is written
+    // The host form reads back to the same state (within about 2e-8 of zero many floats of a
+    // setting may share one normalised value, so a setting may come back as another of them) and,
+    // written again, is the same document. The preset form rounds each setting to its decimals, so it is written
     // again the same.
     static auto again = std::make_unique<Processor>();
     again->setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));

@@ -124,6 +124,8 @@ TEST_F (HostState, EverySettingReadsBackAsWrittenAndWritesTheSameDocument)
     {
         SCOPED_TRACE ("round " + juce::String (round));
         const bool fromHost = round % 2 == 1;
+        if (round == 0)
+            source.settingParams[Setting::RiseDIN]->value = -0.0f; // as a default.xml may say
         for (auto& param : source.settingParams)
         {
             if (round == 0)

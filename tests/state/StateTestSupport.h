@@ -45,9 +45,10 @@ struct StateSnapshot
     bool operator!= (const StateSnapshot& o) const { return ! operator== (o); }
 };
 
-// The same state as read back from a host state. A setting travels there normalised; near zero,
-// in a range that starts far below, a few neighbouring floats share one normalised value, so a
-// value set on the GUI may come back a float step away (the document written again is the same).
+// The same state as read back from a host state. A setting travels there normalised; within
+// about 2e-8 of zero, in a range that starts below zero, many floats share one normalised value,
+// so a value set on the GUI may come back as another of them, at most about 1e-15 away (the
+// document written again is the same).
 inline void expectSameState (const StateSnapshot& read, const StateSnapshot& written)
 {
     auto a = read;
