@@ -97,11 +97,7 @@ TEST_F (HostState, RoundTripReproducesEveryFieldInAFreshProcessor)
     EXPECT_EQ (read.instanceLabel, written.instanceLabel);
     EXPECT_EQ (read.lastPresetNumber, 9);
     EXPECT_EQ (read.guiSize, written.guiSize);
-    EXPECT_EQ (read.skin, written.skin);
-    EXPECT_EQ (read.meterType, written.meterType);
-    EXPECT_EQ (read.displaySolo, written.displaySolo);
-    EXPECT_EQ (read.displayDuo, written.displayDuo);
-    EXPECT_EQ (read.trims, written.trims);
+    expectSamePresetState (read, written);
     EXPECT_TRUE (read.link);
     for (size_t i = 0; i < read.settings.size(); ++i)
         EXPECT_NEAR (read.settings[i], written.settings[i], 1.0e-6f * (1.0f + std::abs (written.settings[i])))
