@@ -105,6 +105,17 @@ have_ports() {
   done
 }
 
+# connect_ports FROM TO: jack_connect, tried again when it stalls (on a starved machine the dummy
+# server reports xruns of half a second, and a client can hang for seconds), unless the
+# connection is there already.
+connect_ports() {
+  for _ in 1 2 3; do
+    timeout 10 jack_connect "$1" "$2" && return 0
+    timeout 10 jack_lsp -c "$1" 2> /dev/null | grep -qx "   $2" && return 0
+  done
+  return 1
+}
+
 # Waits until the program has put in its own SIGTERM handler (read from the caught-signal
 # mask in /proc): a signal that comes before then would end it without storing anything.
 wait_quit_handler() {

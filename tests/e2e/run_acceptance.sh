@@ -144,8 +144,8 @@ open_app() {
 }
 
 connect_tone() {
-  timeout 10 jack_connect "tone_$1:out_1" QARN:in_1 || fail "$case_name: connect tone $1"
-  timeout 10 jack_connect "tone_$1:out_2" QARN:in_2 || fail "$case_name: connect tone $1"
+  connect_ports "tone_$1:out_1" QARN:in_1 || fail "$case_name: connect tone $1"
+  connect_ports "tone_$1:out_2" QARN:in_2 || fail "$case_name: connect tone $1"
 }
 
 disconnect_tone() {

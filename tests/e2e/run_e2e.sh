@@ -38,8 +38,8 @@ start_app() {
   wait_for 200 have_ports QARN:in_1 QARN:in_2 QARN:out_1 QARN:out_2 \
     || fail "run $1: the program's JACK ports did not appear"
   # Replace the automatic connections to the (silent) system capture by the test signal.
-  timeout 10 jack_connect "$source_client:output1" QARN:in_1 || fail "run $1: connect input 1"
-  timeout 10 jack_connect "$source_client:output2" QARN:in_2 || fail "run $1: connect input 2"
+  connect_ports "$source_client:output1" QARN:in_1 || fail "run $1: connect input 1"
+  connect_ports "$source_client:output2" QARN:in_2 || fail "run $1: connect input 2"
   timeout 10 jack_disconnect system:capture_1 QARN:in_1 2> /dev/null || true
   timeout 10 jack_disconnect system:capture_2 QARN:in_2 2> /dev/null || true
   sleep 0.3

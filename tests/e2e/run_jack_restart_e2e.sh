@@ -46,8 +46,8 @@ start_tone() {
   wait_for 100 have_ports tone:out_1 tone:out_2 || fail "the tone did not start"
 }
 connect_tone() {
-  timeout 10 jack_connect tone:out_1 QARN:in_1 || fail "$1: connect the tone"
-  timeout 10 jack_connect tone:out_2 QARN:in_2 || fail "$1: connect the tone"
+  connect_ports tone:out_1 QARN:in_1 || fail "$1: connect the tone"
+  connect_ports tone:out_2 QARN:in_2 || fail "$1: connect the tone"
 }
 start_tone
 
