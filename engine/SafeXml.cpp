@@ -56,15 +56,31 @@ private:
     }
     bool startsWith (const char* s) const noexcept { return std::strncmp (p, s, std::strlen (s)) == 0; }
 
-    // Moves past the opener (the parser looks for the end only behind it) and then past the
-    // next `end`; false when there is none.
-    bool skipPast (const char* opener, const char* end) noexcept
+    enum class Block
     {
+        none,    // the text here does not start with the opener
+        skipped, // now past the block's end
+        unclosed // the end never comes
+    };
+
+    // A block (comment, instruction, CDATA) that starts here: past its end. The parser looks for
+    // the end only behind the opener.
+    Block skipBlock (const char* opener, const char* end) noexcept
+    {
+        if (! startsWith (opener))
+            return Block::none;
         const auto* found = std::strstr (p + std::strlen (opener), end);
         if (found == nullptr)
-            return false;
+            return Block::unclosed;
         p = found + std::strlen (end);
-        return true;
+        return Block::skipped;
+    }
+
+    // The first of two kinds of block that starts here.
+    Block skipEither (const char* opener, const char* end, const char* otherOpener, const char* otherEnd) noexcept
+    {
+        const auto block = skipBlock (opener, end);
+        return block != Block::none ? block : skipBlock (otherOpener, otherEnd);
     }
 
     void skipSpace() noexcept
@@ -136,20 +152,11 @@ private:
         for (;;)
         {
             skipSpace();
-            if (startsWith ("<?"))
-            {
-                if (! skipPast ("<?", "?>"))
-                    return Result::notPlain;
-            }
-            else if (startsWith ("<!--"))
-            {
-                if (! skipPast ("<!--", "-->"))
-                    return Result::notPlain;
-            }
-            else
-            {
+            const auto block = skipEither ("<?", "?>", "<!--", "-->");
+            if (block == Block::unclosed)
+                return Result::notPlain;
+            if (block == Block::none)
                 break;
-            }
         }
 
         int elements = 0, attributes = 0, depth = 0;
@@ -212,17 +219,12 @@ private:
                     ++p;
                     continue;
                 }
-                if (startsWith ("<!--"))
-                {
-                    if (! skipPast ("<!--", "-->"))
-                        return Result::notPlain;
-                }
-                else if (startsWith ("<![CDATA["))
-                {
-                    if (! skipPast ("<![CDATA[", "]]>"))
-                        return Result::notPlain;
-                }
-                else if (startsWith ("</"))
+                const auto block = skipEither ("<!--", "-->", "<![CDATA[", "]]>");
+                if (block == Block::unclosed)
+                    return Result::notPlain;
+                if (block == Block::skipped)
+                    continue;
+                if (startsWith ("</"))
                 {
                     // The parser closes at the next '>', whatever the name.
                     p += 2;
@@ -247,7 +249,7 @@ private:
             skipSpace();
             if (*p == 0)
                 return Result::withinBounds;
-            if (! startsWith ("<!--") || ! skipPast ("<!--", "-->"))
+            if (skipBlock ("<!--", "-->") != Block::skipped)
                 return Result::notPlain;
         }
     }
