@@ -1,10 +1,14 @@
 #include "engine/SafeXml.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace SafeXml
 {
@@ -20,13 +24,45 @@ bool isRegularFile (const juce::File& file)
 
 namespace
 {
-// Counts the elements and attributes of a text in the plain form JUCE writes, reading it as
-// JUCE's parser does: white space, comments and instructions before the root element, then
-// elements whose attributes are quoted values with the standard entities only, and content of
-// text, comments, CDATA and elements. On that form the parser takes exactly the path followed
-// here; anything else (an unknown entity, which the parser reads up to the next ';' past any
-// quote; a '<' in a value; a stray character in a tag) ends the walk as "not plain".
-class PlainXmlWalk
+void appendUtf8 (std::string& out, juce::uint32 c)
+{
+    if (c < 0x80)
+        out += static_cast<char> (c);
+    else if (c < 0x800)
+    {
+        out += static_cast<char> (0xc0 | (c >> 6));
+        out += static_cast<char> (0x80 | (c & 0x3f));
+    }
+    else if (c < 0x10000)
+    {
+        out += static_cast<char> (0xe0 | (c >> 12));
+        out += static_cast<char> (0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char> (0x80 | (c & 0x3f));
+    }
+    else
+    {
+        out += static_cast<char> (0xf0 | (c >> 18));
+        out += static_cast<char> (0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char> (0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char> (0x80 | (c & 0x3f));
+    }
+}
+
+bool isScalarValue (juce::uint64 c) noexcept
+{
+    return c != 0 && c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
+}
+
+// Reads a text in the plain form JUCE writes, as JUCE's parser reads it: white space, comments
+// and instructions before the root element, then elements whose attributes are quoted values
+// with the standard entities and character references, and content of text, comments, CDATA and
+// elements. Anything else (an unknown entity, which JUCE's parser reads up to the next ';' past
+// any quote; a '<' in a value; a stray character in a tag; an instruction inside the root) is
+// "not plain". Every byte is looked at a bounded number of times, so the time is linear in the
+// text, and on request the elements are built as JUCE's parser builds them, but that a character
+// reference to no Unicode character is dropped and of attributes with the same name in one
+// element the first is kept (the one JUCE's getters find).
+class PlainXmlReader
 {
 public:
     enum class Result
@@ -36,15 +72,31 @@ public:
         notPlain
     };
 
-    static Result walk (const char* text, int elementLimit)
+    struct Outcome
     {
-        PlainXmlWalk w { text };
-        return w.document (elementLimit);
+        Result result = Result::notPlain;
+        // JUCE's parser appends each entity of an attribute value, and each run of text between
+        // them, to the value read so far, measuring and copying it whole each time: about the
+        // entities of each value times its length, summed.
+        juce::uint64 juceValueWork = 0;
+        std::unique_ptr<juce::XmlElement> root; // when built
+    };
+
+    static Outcome read (const char* text, int elementLimit, bool build)
+    {
+        PlainXmlReader reader { text, build };
+        Outcome outcome;
+        outcome.result = reader.document (elementLimit);
+        outcome.juceValueWork = reader.juceValueWork;
+        if (outcome.result == Result::withinBounds && build)
+            outcome.root = std::move (reader.root);
+        return outcome;
     }
 
 private:
-    explicit PlainXmlWalk (const char* text)
-        : p (text)
+    PlainXmlReader (const char* text, bool buildElements)
+        : p (text),
+          build (buildElements)
     {
     }
 
@@ -55,6 +107,10 @@ private:
                || c == ':' || c == '.';
     }
     bool startsWith (const char* s) const noexcept { return std::strncmp (p, s, std::strlen (s)) == 0; }
+    static juce::String::CharPointerType pointer (const char* c) noexcept
+    {
+        return juce::String::CharPointerType (c);
+    }
 
     enum class Block
     {
@@ -63,24 +119,20 @@ private:
         unclosed // the end never comes
     };
 
-    // A block (comment, instruction, CDATA) that starts here: past its end. The parser looks for
-    // the end only behind the opener.
-    Block skipBlock (const char* opener, const char* end) noexcept
+    // A block (comment, instruction, CDATA) that starts here: past its end, with `inside`
+    // pointing at what it holds. The parser looks for the end only behind the opener.
+    Block skipBlock (const char* opener, const char* end, const char** inside = nullptr) noexcept
     {
         if (! startsWith (opener))
             return Block::none;
-        const auto* found = std::strstr (p + std::strlen (opener), end);
+        const auto* start = p + std::strlen (opener);
+        const auto* found = std::strstr (start, end);
         if (found == nullptr)
             return Block::unclosed;
+        if (inside != nullptr)
+            *inside = start;
         p = found + std::strlen (end);
         return Block::skipped;
-    }
-
-    // The first of two kinds of block that starts here.
-    Block skipEither (const char* opener, const char* end, const char* otherOpener, const char* otherEnd) noexcept
-    {
-        const auto block = skipBlock (opener, end);
-        return block != Block::none ? block : skipBlock (otherOpener, otherEnd);
     }
 
     void skipSpace() noexcept
@@ -98,13 +150,19 @@ private:
     }
 
     // One of the entities JUCE writes and reads back exactly: &amp; &quot; &apos; &lt; &gt;,
-    // &#digits; (up to twelve) and &#xhex; (up to eight).
-    bool skipEntity() noexcept
+    // &#digits; (up to twelve) and &#xhex; (up to eight). Its character goes to `out`, unless
+    // it is none (a NUL, a surrogate, beyond U+10FFFF).
+    bool readEntity (std::string* out) noexcept
     {
-        for (const auto* named : { "&amp;", "&quot;", "&apos;", "&lt;", "&gt;" })
-            if (startsWith (named))
+        static constexpr std::pair<const char*, char> named[] = {
+            { "&amp;", '&' }, { "&quot;", '"' }, { "&apos;", '\'' }, { "&lt;", '<' }, { "&gt;", '>' }
+        };
+        for (const auto& [entity, character] : named)
+            if (startsWith (entity))
             {
-                p += std::strlen (named);
+                p += std::strlen (entity);
+                if (out != nullptr)
+                    *out += character;
                 return true;
             }
         if (! startsWith ("&#"))
@@ -112,38 +170,82 @@ private:
         const bool hex = p[2] == 'x';
         const auto* q = p + (hex ? 3 : 2);
         const auto* digits = q;
-        while (hex ? std::isxdigit (static_cast<unsigned char> (*q)) != 0 : (*q >= '0' && *q <= '9'))
-            ++q;
-        const auto count = q - digits;
-        if (*q != ';' || count == 0 || count > (hex ? 8 : 12))
+        juce::uint64 code = 0;
+        for (;; ++q)
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (*q));
+            if (digit < 0 || (! hex && digit > 9))
+                break;
+            if (q - digits == (hex ? 8 : 12))
+                return false;
+            code = code * (hex ? 16 : 10) + static_cast<juce::uint64> (digit);
+        }
+        if (*q != ';' || q == digits)
             return false;
         p = q + 1;
+        if (out != nullptr && isScalarValue (code))
+            appendUtf8 (*out, static_cast<juce::uint32> (code));
         return true;
     }
 
-    bool skipQuotedValue() noexcept
+    bool readQuotedValue()
     {
         const auto quote = *p++;
+        const auto* start = p;
+        juce::uint64 entities = 0;
+        auto* out = build ? &value : nullptr;
+        value.clear();
         for (;;)
         {
+            const auto* run = p;
+            while (*p != quote && *p != 0 && *p != '<' && *p != '&')
+                ++p;
+            if (out != nullptr)
+                out->append (run, static_cast<size_t> (p - run));
+
             const auto c = *p;
             if (c == quote)
-            {
-                ++p;
-                return true;
-            }
-            if (c == 0 || c == '<')
+                break;
+            if (c == 0 || c == '<' || ! readEntity (out))
                 return false;
-            if (c == '&')
-            {
-                if (! skipEntity())
-                    return false;
-            }
-            else
-            {
-                ++p;
-            }
+            ++entities;
         }
+        juceValueWork += entities * static_cast<juce::uint64> (p - start);
+        ++p;
+        return true;
+    }
+
+    // Text between the tags, as JUCE's parser gathers it: comments are left out, a CR LF or a
+    // lone CR becomes LF, and a run that is all white space makes no text element.
+    void addText()
+    {
+        if (content.empty())
+            return;
+        const auto gathered = juce::String::fromUTF8 (content.data(), static_cast<int> (content.size()));
+        content.clear();
+        if (gathered.containsNonWhitespaceChars())
+            open.back().children.emplace_back (juce::XmlElement::createTextElement (gathered));
+    }
+
+    void addTextCharacter (char c)
+    {
+        if (c == '\r')
+        {
+            if (p[1] == '\n')
+                return;
+            c = '\n';
+        }
+        content += c;
+    }
+
+    // Hands each open element its children in one go: adding them one by one walks the list.
+    void close()
+    {
+        auto& element = open.back();
+        for (auto child = element.children.rbegin(); child != element.children.rend(); ++child)
+            element.element->prependChildElement (child->release());
+        element.children.clear();
+        open.pop_back();
     }
 
     Result document (int elementLimit)
@@ -152,7 +254,9 @@ private:
         for (;;)
         {
             skipSpace();
-            const auto block = skipEither ("<?", "?>", "<!--", "-->");
+            auto block = skipBlock ("<?", "?>");
+            if (block == Block::none)
+                block = skipBlock ("<!--", "-->");
             if (block == Block::unclosed)
                 return Result::notPlain;
             if (block == Block::none)
@@ -165,11 +269,22 @@ private:
             // At a '<' that opens an element.
             if (*p != '<')
                 return Result::notPlain;
-            ++p;
+            const auto* name = ++p;
             if (! skipName())
                 return Result::notPlain;
             if (++elements > elementLimit)
                 return Result::outOfBounds;
+            juce::XmlElement* element = nullptr;
+            if (build)
+            {
+                auto made = std::make_unique<juce::XmlElement> (pointer (name), pointer (p));
+                element = made.get();
+                if (open.empty())
+                    root = std::move (made);
+                else
+                    open.back().children.push_back (std::move (made));
+                names.clear();
+            }
 
             // The attributes, up to the end of the tag.
             for (;;)
@@ -185,10 +300,14 @@ private:
                 {
                     ++p;
                     ++depth;
+                    if (build)
+                        open.push_back ({ element, {} });
                     break;
                 }
+                const auto* attributeName = p;
                 if (p == beforeSpace || ! skipName())
                     return Result::notPlain;
+                const auto* attributeNameEnd = p;
                 skipSpace();
                 if (*p != '=')
                     return Result::notPlain;
@@ -198,48 +317,71 @@ private:
                     return Result::notPlain;
                 if (++attributes > maxAttributes)
                     return Result::outOfBounds;
-                if (! skipQuotedValue())
+                if (! readQuotedValue())
                     return Result::notPlain;
+                if (build)
+                {
+                    const juce::Identifier id (pointer (attributeName), pointer (attributeNameEnd));
+                    if (std::find (names.begin(), names.end(), id) == names.end())
+                    {
+                        names.push_back (id);
+                        element->setAttribute (id, juce::String::fromUTF8 (value.data(), static_cast<int> (value.size())));
+                    }
+                }
             }
 
             // Content up to the next element, or closing tags until the root is closed.
-            for (; depth > 0;)
+            while (depth > 0)
             {
                 const auto c = *p;
                 if (c == 0)
                     return Result::notPlain;
                 if (c == '&')
                 {
-                    if (! skipEntity())
+                    if (! readEntity (build ? &content : nullptr))
                         return Result::notPlain;
                     continue;
                 }
                 if (c != '<')
                 {
+                    if (build)
+                        addTextCharacter (c);
                     ++p;
                     continue;
                 }
-                const auto block = skipEither ("<!--", "-->", "<![CDATA[", "]]>");
-                if (block == Block::unclosed)
+                const auto comment = skipBlock ("<!--", "-->");
+                if (comment == Block::unclosed)
                     return Result::notPlain;
-                if (block == Block::skipped)
+                if (comment == Block::skipped)
                     continue;
-                if (startsWith ("</"))
+
+                if (build)
+                    addText();
+                const char* cdata = nullptr;
+                const auto cdataBlock = skipBlock ("<![CDATA[", "]]>", &cdata);
+                if (cdataBlock == Block::unclosed)
+                    return Result::notPlain;
+                if (cdataBlock == Block::skipped)
                 {
-                    // The parser closes at the next '>', whatever the name.
-                    p += 2;
-                    if (! skipName())
-                        return Result::notPlain;
-                    skipSpace();
-                    if (*p != '>')
-                        return Result::notPlain;
-                    ++p;
-                    --depth;
+                    if (build)
+                        open.back().children.emplace_back (juce::XmlElement::createTextElement (
+                            juce::String (pointer (cdata), pointer (p - 3))));
+                    continue;
                 }
-                else
-                {
+                if (! startsWith ("</"))
                     break; // an element
-                }
+
+                // The parser closes at the next '>', whatever the name.
+                p += 2;
+                if (! skipName())
+                    return Result::notPlain;
+                skipSpace();
+                if (*p != '>')
+                    return Result::notPlain;
+                ++p;
+                --depth;
+                if (build)
+                    close();
             }
         } while (depth > 0);
 
@@ -254,75 +396,41 @@ private:
         }
     }
 
+    struct OpenElement
+    {
+        juce::XmlElement* element; // owned by its parent's list, or the root
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
     const char* p;
+    const bool build;
+    juce::uint64 juceValueWork = 0;
+    std::unique_ptr<juce::XmlElement> root;
+    std::vector<OpenElement> open;
+    std::vector<juce::Identifier> names; // of the element being read
+    std::string value, content; // being read
 };
 
-// Any text: quotes are not followed, so every '<' counts as an element and every '=' before
-// a quote as an attribute, wherever they stand.
-bool isWithinBoundsUnfollowed (const juce::String& text, int elementLimit)
+PlainXmlReader::Outcome readPlain (const juce::String& text, int elementLimit, bool build)
 {
-    // Counting every opening tag bounds the nesting from above without having to follow
-    // quotes or comments the way the parser does.
-    int elements = 0, equals = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c == '=')
-        {
-            // JUCE's parser takes a value only when a quote follows the '=' (white space or a
-            // comment may come between). Any other '=' is text, such as in a label "a = b".
-            auto next = p;
-            next.incrementToEndOfWhitespace();
-            const auto n = *next;
-            const bool mayStartValue = n == '"' || n == '\'' || n == '<' || n == 0;
-            if (mayStartValue && ++equals > maxAttributes)
-                return false;
-        }
-        else if (c == '<')
-        {
-            const auto next = *p;
-            if (next == '/')
-                continue;
-            if (next == '?')
-            {
-                // Before the root it is the header (or an instruction JUCE skips); inside an
-                // element JUCE's parser never gets past it.
-                if (elements > 0)
-                    return false;
-                continue;
-            }
-            if (next == '!')
-            {
-                if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("!DOCTYPE"), 8) == 0)
-                    return false;
-                if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0
-                    || p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
-                    continue;
-            }
-            if (++elements > elementLimit)
-                return false;
-        }
-    }
-    return true;
+    // The reader reads bytes; on strictly well-formed UTF-8 every byte of markup is the character
+    // the parser decodes (JUCE decodes overlong forms: "\xc0\xbc" is '<').
+    const auto* bytes = text.toRawUTF8();
+    if (! isWellFormedUtf8 (bytes, text.getNumBytesAsUTF8()))
+        return {};
+    return PlainXmlReader::read (bytes, elementLimit, build);
 }
-
 } // namespace
 
 bool isWithinBounds (const juce::String& text, int elementLimit)
 {
-    // The walk reads bytes; on strictly well-formed UTF-8 every byte of markup is the character
-    // the parser decodes.
-    const auto* bytes = text.toRawUTF8();
-    if (! isWellFormedUtf8 (bytes, text.getNumBytesAsUTF8()))
-        return isWithinBoundsUnfollowed (text, elementLimit);
+    return readPlain (text, elementLimit, false).result == PlainXmlReader::Result::withinBounds;
+}
 
-    switch (PlainXmlWalk::walk (bytes, elementLimit))
-    {
-        case PlainXmlWalk::Result::withinBounds: return true;
-        case PlainXmlWalk::Result::outOfBounds: return false;
-        case PlainXmlWalk::Result::notPlain: break;
-    }
-    return isWithinBoundsUnfollowed (text, elementLimit);
+bool isSafeForJuceParser (const juce::String& text, int elementLimit)
+{
+    const auto outcome = readPlain (text, elementLimit, false);
+    return outcome.result == PlainXmlReader::Result::withinBounds && outcome.juceValueWork <= maxJuceValueWork;
 }
 
 namespace
@@ -458,14 +566,9 @@ bool isWellFormedUtf8 (const char* text, size_t size)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit)
 {
-    if (! isWithinBounds (text, elementLimit))
+    if (text.getNumBytesAsUTF8() > static_cast<size_t> (maxDocumentBytes))
         return {};
-
-    // JUCE takes an element whose text simply stops (a truncated chunk or file) as complete.
-    if (! text.trimEnd().endsWithChar ('>'))
-        return {};
-
-    return juce::XmlDocument (text).getDocumentElement();
+    return readPlain (text, elementLimit, true).root;
 }
 
 bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBytes)
@@ -486,7 +589,10 @@ bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBy
     if (in.getStatus().failed())
         return false;
 
-    text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
+    // JUCE's decoder reads one byte past a text that is only a byte-order mark.
+    const auto size = data.getSize();
+    data.ensureSize (size + 1, true);
+    text = juce::String::createStringFromData (data.getData(), static_cast<int> (size));
     return true;
 }
 
@@ -511,6 +617,8 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto bytes = juce::jmin (sizeInBytes - 8, static_cast<int> (length));
+    if (bytes > maxDocumentBytes)
+        return {};
 
     // JUCE's decoder reads past the end of a sequence cut short, so check first.
     if (! juce::CharPointer_UTF8::isValidString (text, bytes))

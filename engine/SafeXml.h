@@ -5,14 +5,20 @@
 #include <memory>
 
 // Every document that comes from outside (host state, preset files and texts, the clipboard,
-// default.xml, settings.xml) goes through here before it reaches juce::XmlDocument.
+// default.xml, settings.xml) is read here, and the stand-alone settings file is checked here
+// before JUCE's own reader sees it.
 //
 // JUCE's parser recurses once per nesting level (a few ten thousand levels overflow the
 // stack), interns every attribute name in a global pool with a linear insert (a flood of
-// names takes quadratic time), resolves entities from a DTD, and loops for ever on a processing
-// instruction inside an element. Our documents are one element with a few dozen attributes and
-// no DTD, so a text outside those bounds is treated as unparsable. What an attribute value
-// holds never counts against the bounds: it is free text (a label "a = 'b'").
+// names takes quadratic time), resolves entities from a DTD, loops for ever on a processing
+// instruction inside an element, looks for the ';' of every unknown entity up to the end of the
+// text (quadratic time), reads past the end of a copy it parses an unknown entity from, and
+// copies an attribute value whole at each of its entities (quadratic time). So only text in the
+// plain form JUCE's writer writes is read, and by our own reader, in time linear in the text:
+// every document this program writes has that form. Our documents are one element with a few
+// dozen attributes and no DTD, so a text outside the bounds below is treated as unparsable.
+// What an attribute value holds never counts against the bounds: it is free text
+// (a label "a = 'b'", a name in any script, every character escaped).
 //
 // JUCE's double reader overflows a signed int on an exponent of ten digits, and its integer
 // reader (atoi) has no defined result beyond the int range (glibc wraps the value round). Any
@@ -22,16 +28,27 @@ namespace SafeXml
 {
 constexpr int maxElements = 32;     // opening tags in the whole text
 constexpr int maxAttributes = 1024; // in the whole text
-constexpr juce::int64 maxFileBytes = 1 << 20;
+constexpr juce::int64 maxDocumentBytes = 1 << 20; // as UTF-8, whatever the document comes from
+constexpr juce::int64 maxFileBytes = maxDocumentBytes;
+// For JUCE's parser: the entities of each attribute value times its length in bytes, summed.
+// The largest value this program writes (256 characters written as ten bytes each) comes to
+// 655,360; at the bound JUCE's parser spends about NNN ms.
+constexpr juce::uint64 maxJuceValueWork = juce::uint64 { 1 } << 24;
 constexpr int maxExponentDigits = 3; // no double needs more (1e308)
 
-// True when the text stays within the bounds above (a reader of a larger document may allow
-// more elements), carries no DTD, and has no processing instruction ("<?") after the start of the
-// first element. A text in the plain form JUCE writes (elements, attributes with the standard
-// entities, comments, CDATA) is followed as the parser reads it, so only real elements and
-// attributes count; any other text is judged without following quotes: every '<' may open an
-// element and every '=' before a quote may start an attribute.
+// True for a text in the plain form JUCE writes, in strictly well-formed UTF-8, within the bounds
+// above (a reader of a larger document may allow more elements): white space, the header,
+// instructions and comments before the root element; elements whose attributes are quoted
+// values with only the standard entities (&amp; &quot; &apos; &lt; &gt;) and character
+// references (&#digits; up to twelve, &#xhex; up to eight); content of text with the same,
+// comments, CDATA and elements; white space and comments after the root. False for anything
+// else: a DTD, an instruction inside the root, an unknown entity, a '<' in a value.
 bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
+
+// isWithinBounds, and JUCE's parser reads the text in little more than linear time
+// (maxJuceValueWork). For text that JUCE's own readers take, such as the stand-alone settings
+// file and the values in it, which JUCE parses again whenever it saves the file.
+bool isSafeForJuceParser (const juce::String& text, int elementLimit = maxElements);
 
 // False when JUCE's number readers, given this text, would read an exponent of more than
 // maxExponentDigits significant digits, or for a negative integer part beyond -2147483647 (no
@@ -58,8 +75,9 @@ double readDouble (const juce::XmlElement& xml, juce::StringRef name, double def
 // bytes, so an overlong NUL in a file name would overrun it.
 bool isWellFormedUtf8 (const char* text, size_t size);
 
-// The root element of the text, or null when it is out of bounds, does not end with a closed
-// tag (it was cut short) or does not parse. Attribute texts are not looked at.
+// The root element of the text as JUCE's parser reads it (a character reference to no Unicode
+// character is dropped; of attributes with the same name in one element, the first is kept),
+// or null for a text that isWithinBounds refuses or of more than maxDocumentBytes.
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit = maxElements);
 
 // Reads a regular file of at most maxFileBytes as text (a byte-order mark picks UTF-16; text
@@ -76,13 +94,14 @@ constexpr juce::uint32 stateChunkMagic = 0x21324356;
 
 // The XML text of a host state chunk as juce::AudioProcessor::copyXmlToBinary writes it
 // ("VC2!", a little-endian length, the text), parsed. Null for a chunk that is too short, has
-// the wrong magic, a length of 0 or below, text that is not UTF-8, or text that is out of
-// bounds or does not parse. A length beyond the data is cut to the data.
+// the wrong magic, a length of 0 or below, text that is not UTF-8, or text that parse refuses
+// (more than maxDocumentBytes among them). A length beyond the data is cut to the data.
 std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes);
 
 // The text without characters that are no Unicode scalar values (beyond U+10FFFF, surrogates)
-// and without NULs. A character reference such as "&#x110000;" yields such a character, and JUCE
-// would write it as bytes that no UTF-8 reader takes, spoiling every later host state.
+// and without NULs. parse drops character references to such characters; an element built or
+// read elsewhere may still hold one, and JUCE would write it as bytes that no UTF-8 reader
+// takes, spoiling every later host state.
 juce::String cleanText (const juce::String& text);
 
 // The attribute's text as cleanText leaves it, cut to its first maxLength characters (an absent

@@ -44,10 +44,14 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     // reader above, so it would see other values than those checked here.
     juce::MemoryBlock bytes;
     if (! settingsFile.loadFileAsData (bytes)
-        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()),
-                                                    static_cast<int> (bytes.getSize())))
+        || ! SafeXml::isWellFormedUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize()))
         return Problem::document;
-    const auto xml = SafeXml::parse (text, maxSettingsElements);
+    // JUCE's property file reads the file with JUCE's parser: read it here the same way, once
+    // it is known to be read safely and promptly, so that the values checked are the ones it
+    // gets.
+    if (! SafeXml::isSafeForJuceParser (text, maxSettingsElements))
+        return Problem::document;
+    const auto xml = juce::parseXML (text);
     if (xml == nullptr || xml->getTagName() != "PROPERTIES")
         return Problem::document;
 

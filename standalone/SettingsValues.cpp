@@ -95,8 +95,9 @@ bool isReadable (const juce::String& key, const juce::String& value)
 {
     using Holder = juce::StandalonePluginHolder;
 
-    // JUCE parses every value as XML when it writes the file back.
-    if (value.trimStart().startsWithChar ('<') && ! SafeXml::isWithinBounds (value))
+    // JUCE parses every value as XML when it writes the file back; one that does not start with
+    // a '<' it gives up on at once.
+    if (value.trimStart().startsWithChar ('<') && ! SafeXml::isSafeForJuceParser (value))
         return false;
 
     if (key == Holder::filterStateKey)

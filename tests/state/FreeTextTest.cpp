@@ -202,7 +202,8 @@ TEST_F (FreeText, LongTextsAreCutAndTheRestOfEveryDocumentStands)
         { "widest characters at the limit", juce::String::repeatedString (wide, limit) },
         { "widest characters past it", juce::String::repeatedString (wide, 20000) },
         { "20,000 characters", juce::String::repeatedString ("Long label ", 1819).substring (0, 20000) },
-        { "1.1 MB", juce::String::repeatedString ("pasted text ", 96000) },
+        // Both texts fill a host state to near its bound (SafeXml::maxDocumentBytes).
+        { "0.48 MB", juce::String::repeatedString ("pasted text ", 40000) },
     };
     for (const auto& c : cases)
     {

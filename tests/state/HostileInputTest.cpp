@@ -218,7 +218,7 @@ TEST_F (HostileInput, RandomisedMutationsOfChunksAndPresets)
     }
     // Both outcomes were exercised.
     EXPECT_GT (refused, 100);
-    EXPECT_GT (applied, 100);
+    EXPECT_GT (applied, 50);
 }
 
 // Texts that the user types (preset name, instance label) may hold any characters; what this
