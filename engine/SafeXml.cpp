@@ -107,10 +107,7 @@ private:
                || c == ':' || c == '.';
     }
     bool startsWith (const char* s) const noexcept { return std::strncmp (p, s, std::strlen (s)) == 0; }
-    static juce::String::CharPointerType pointer (const char* c) noexcept
-    {
-        return juce::String::CharPointerType (c);
-    }
+    static juce::String::CharPointerType pointer (const char* c) noexcept { return juce::String::CharPointerType (c); }
 
     enum class Block
     {
@@ -154,9 +151,11 @@ private:
     // it is none (a NUL, a surrogate, beyond U+10FFFF).
     bool readEntity (std::string* out) noexcept
     {
-        static constexpr std::pair<const char*, char> named[] = {
-            { "&amp;", '&' }, { "&quot;", '"' }, { "&apos;", '\'' }, { "&lt;", '<' }, { "&gt;", '>' }
-        };
+        static constexpr std::pair<const char*, char> named[] = { { "&amp;", '&' },
+                                                                  { "&quot;", '"' },
+                                                                  { "&apos;", '\'' },
+                                                                  { "&lt;", '<' },
+                                                                  { "&gt;", '>' } };
         for (const auto& [entity, character] : named)
             if (startsWith (entity))
             {
@@ -325,7 +324,8 @@ private:
                     if (std::find (names.begin(), names.end(), id) == names.end())
                     {
                         names.push_back (id);
-                        element->setAttribute (id, juce::String::fromUTF8 (value.data(), static_cast<int> (value.size())));
+                        element->setAttribute (id,
+                                               juce::String::fromUTF8 (value.data(), static_cast<int> (value.size())));
                     }
                 }
             }
@@ -364,8 +364,8 @@ private:
                 if (cdataBlock == Block::skipped)
                 {
                     if (build)
-                        open.back().children.emplace_back (juce::XmlElement::createTextElement (
-                            juce::String (pointer (cdata), pointer (p - 3))));
+                        open.back().children.emplace_back (
+                            juce::XmlElement::createTextElement (juce::String (pointer (cdata), pointer (p - 3))));
                     continue;
                 }
                 if (! startsWith ("</"))
@@ -408,7 +408,7 @@ private:
     std::unique_ptr<juce::XmlElement> root;
     std::vector<OpenElement> open;
     std::vector<juce::Identifier> names; // of the element being read
-    std::string value, content; // being read
+    std::string value, content;          // being read
 };
 
 PlainXmlReader::Outcome readPlain (const juce::String& text, int elementLimit, bool build)

@@ -26,8 +26,8 @@
 // and the numbers are read through readInt and readDouble below.
 namespace SafeXml
 {
-constexpr int maxElements = 32;     // opening tags in the whole text
-constexpr int maxAttributes = 1024; // in the whole text
+constexpr int maxElements = 32;                   // opening tags in the whole text
+constexpr int maxAttributes = 1024;               // in the whole text
 constexpr juce::int64 maxDocumentBytes = 1 << 20; // as UTF-8, whatever the document comes from
 constexpr juce::int64 maxFileBytes = maxDocumentBytes;
 // For JUCE's parser: the entities of each attribute value times its length in bytes, summed.
