@@ -117,6 +117,33 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
               out.writeString ("1");
           },
           Outcome::movedAside },
+        // JUCE's parser looks for the ';' of every unknown entity up to the end of the text, reads
+        // past the end of a copy it parses one from, and parses each value again at every save.
+        { "ampersands in a value",
+          realWith (
+              [] (juce::String t)
+              {
+                  return t.replace ("</PROPERTIES>", "<VALUE name=\"note\">"
+                                                         + juce::String::repeatedString ("&", 150000)
+                                                         + "</VALUE></PROPERTIES>");
+              }),
+          Outcome::movedAside },
+        { "an unknown entity that starts with '<'",
+          realWith ([] (juce::String t)
+                    { return t.replace ("</PROPERTIES>", "<VALUE name=\"note\">&<b>&#x;</VALUE></PROPERTIES>"); }),
+          Outcome::movedAside },
+        { "markup with ampersands as a value's text",
+          realWith (
+              [] (juce::String t)
+              {
+                  return t.replace ("</PROPERTIES>", "<VALUE name=\"note\" val=\"&lt;x&gt;"
+                                                         + juce::String::repeatedString ("&amp;", 150000)
+                                                         + "\"/></PROPERTIES>");
+              }),
+          Outcome::movedAside },
+        { "only a byte-order mark",
+          [] (const juce::File& f, const juce::MemoryBlock&) { f.replaceWithData ("\xef\xbb\xbf", 3); },
+          Outcome::movedAside },
         { "20000 entries", text (manyEntries (20000)), Outcome::movedAside },
         { "over 1 MiB", text (manyEntries (60000)), Outcome::movedAside },
         { "a folder", [] (const juce::File& f, const juce::MemoryBlock&) { f.getChildFile ("inner").create(); },
@@ -246,6 +273,20 @@ TEST (SettingsFileGuard, MovesAsideAFileWithAValueThatItsReaderDoesNotTake)
         real.replace ("</PROPERTIES>", "<VALUE name=\"note\" val=\"&lt;a&gt;&lt;?x?&gt;y&lt;/a&gt;\"/></PROPERTIES>"));
     std::ostringstream messages;
     EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
+
+    // JUCE writes a character beyond ASCII in an attribute as a reference: as a child element
+    // the value may hold such characters as they stand, and JUCE's parser then copies the
+    // value as written back once for each of them.
+    for (const auto& [letters, readable] : { std::pair { 1000, true }, std::pair { 300000, false } })
+    {
+        SCOPED_TRACE (letters);
+        const auto accents = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), letters);
+        file.replaceWithText (
+            real.replace ("</PROPERTIES>", "<VALUE name=\"note\"><x a=\"" + accents + "\"/></VALUE></PROPERTIES>"));
+        std::ostringstream seen;
+        EXPECT_EQ (SettingsFileGuard::check (file, seen), readable ? Outcome::readable : Outcome::movedAside);
+        EXPECT_EQ (seen.str().find ("bad value of \"note\"") != std::string::npos, ! readable) << seen.str();
+    }
 }
 
 TEST (SettingsFileGuard, TakesTheFirstFreeNameAndDeletesNothing)

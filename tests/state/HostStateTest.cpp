@@ -7,12 +7,6 @@ using namespace qarn::test;
 
 namespace
 {
-juce::String chunkText (const juce::MemoryBlock& block)
-{
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
-                                   static_cast<int> (block.getSize()) - 9);
-}
-
 juce::StringArray attributeNames (const juce::XmlElement& xml)
 {
     juce::StringArray names;

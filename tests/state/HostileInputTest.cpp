@@ -17,6 +17,41 @@ juce::String bytes (const char* text)
 {
     return juce::String (juce::CharPointer_UTF8 (text));
 }
+
+// What each reader makes of a text: the start-up readers (default.xml, a preset in the user
+// folder, settings.xml), then a preset text (the clipboard), a preset file and a host state, each
+// applied to skin 1.
+struct EveryReader
+{
+    int presetCount, skin, refreshRate;
+    std::vector<StateSnapshot> before, after;
+};
+
+EveryReader readEverywhere (const juce::String& text)
+{
+    ScopedUserHome caseHome;
+    const auto product = caseHome.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
+    EXPECT_TRUE (product.getChildFile ("UserPresets").createDirectory().wasOk());
+    EXPECT_TRUE (product.getChildFile ("UserPresets").getChildFile ("user.xml").replaceWithText (text));
+    EXPECT_TRUE (product.getChildFile ("default.xml").replaceWithText (text));
+    EXPECT_TRUE (product.getChildFile ("settings.xml").replaceWithText (text));
+
+    Processor p; // reads default.xml, the preset folder and settings.xml
+    EveryReader o { p.presetCount, p.skin.load(), p.globalSettings->needleRefreshRate.load(), {}, {} };
+    const std::function<void()> readers[] = {
+        [&] { p.loadPresetFromString (text); },
+        [&] { p.loadPresetFromFile (product.getChildFile ("default.xml")); },
+        [&] { setState (p, chunkWithText (text)); },
+    };
+    for (const auto& reader : readers)
+    {
+        p.skin = 1;
+        o.before.emplace_back (p);
+        reader();
+        o.after.emplace_back (p);
+    }
+    return o;
+}
 } // namespace
 
 // Tests that build processors read the user folder: each gets an empty one of its own.
@@ -267,8 +302,10 @@ TEST_F (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
 {
     ScopedAllowJuceAssertions allow;
     Processor p;
-    p.loadPresetFromString (
-        R"(<OrvandellQARN presetname="a&#x110000;b&#xFFFFFFFF;c" InstanceLabel="&#1114112;x&#0;y" Skin="4"/>)");
+    // JUCE's parser gave a reference beyond U+10FFFF as another character ("&#4194369;" as 'A',
+    // "&#67108924;" as '<').
+    p.loadPresetFromString (R"(<OrvandellQARN presetname="a&#x110000;b&#xFFFFFFFF;c&#xD800;" )"
+                            R"(InstanceLabel="&#1114112;x&#0;y&#4194369;&#x400041;&#67108924;" Skin="4"/>)");
     EXPECT_EQ (p.skin.load(), 4);
     EXPECT_EQ (p.presetName, "abc");
     EXPECT_EQ (p.instanceLabel, "xy");
@@ -382,62 +419,41 @@ TEST (SafeXml, NumberTextsBeyondSaneValuesReadAsAbsent)
 }
 
 // Every reader of outside documents goes through the same guards: a document with an
-// instruction inside its element changes nothing and freezes nothing; one with an insane number
-// is taken as if that attribute were not there. The same document without that part is taken.
-TEST_F (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndSkipsInsaneNumbers)
+// instruction inside its element, an entity JUCE does not write (JUCE's parser looks for the ';'
+// of each up to the end of the text, and reads past the end of a copy it parses one from), or
+// more than 1 MB changes nothing and freezes nothing; one with an insane number is taken as if
+// that attribute were not there, one with many entities in a value is read promptly. The same
+// document without that part is taken.
+TEST_F (HostileInput, EveryReaderRefusesWhatJuceCannotReadPromptlyAndSkipsInsaneNumbers)
 {
     struct Case
     {
-        const char* part;
+        const char* what;
+        juce::String part; // an attribute when it starts with a space, else content
         bool refused;
     };
-    const Case cases[] = { { "<?x?>y", true },
-                           { R"( lastpresetnumber="-2147483648")", false },
-                           { R"( RiseVU="1e99999999999")", false } };
+    const Case cases[] = {
+        { "an instruction", "<?x?>y", true },
+        { "ampersands", juce::String::repeatedString ("&", 150000), true },
+        { "ampersands and spaces", juce::String::repeatedString ("& ", 75000), true },
+        { "an unknown entity", "&unknown;", true },
+        { "an unknown entity that starts with '<'", "&<b>&#x;", true },
+        { "a cut character reference", "&#x;", true },
+        { "a character reference of 13 digits", "&#0000000000065;", true },
+        { "more than 1 MB", " note=\"" + juce::String::repeatedString ("long text ", 110000) + "\"", true },
+        { "an integer below the int range", R"( lastpresetnumber="-2147483648")", false },
+        { "an insane exponent", R"( RiseVU="1e99999999999")", false },
+        { "entities in a value", " note=\"" + juce::String::repeatedString ("x&lt;&#1114111;", 800) + "\"", false },
+    };
 
-    auto document = [] (const char* part)
+    auto document = [] (const juce::String& part)
     {
         return juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
                + R"(<OrvandellQARN presetname="x" Skin="3" needleRefreshRate="3")"
-               + (juce::String (part).startsWith ("<") ? juce::String (">") + part + "</OrvandellQARN>"
-                                                       : juce::String (part) + "/>")
-               + "\r\n";
+               + (part.startsWithChar (' ') ? part + "/>" : ">" + part + "</OrvandellQARN>") + "\r\n";
     };
 
-    // What each reader makes of the text: the start-up readers, then a preset text, a preset
-    // file and a host state applied to skin 1.
-    struct Outcome
-    {
-        int presetCount, skin, refreshRate;
-        std::vector<StateSnapshot> before, after;
-    };
-    auto read = [] (const juce::String& text)
-    {
-        ScopedUserHome caseHome;
-        const auto product = caseHome.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
-        EXPECT_TRUE (product.getChildFile ("UserPresets").createDirectory().wasOk());
-        EXPECT_TRUE (product.getChildFile ("UserPresets").getChildFile ("user.xml").replaceWithText (text));
-        EXPECT_TRUE (product.getChildFile ("default.xml").replaceWithText (text));
-        EXPECT_TRUE (product.getChildFile ("settings.xml").replaceWithText (text));
-
-        Processor p; // reads default.xml, the preset folder and settings.xml
-        Outcome o { p.presetCount, p.skin.load(), p.globalSettings->needleRefreshRate.load(), {}, {} };
-        const std::function<void()> readers[] = {
-            [&] { p.loadPresetFromString (text); },
-            [&] { p.loadPresetFromFile (product.getChildFile ("default.xml")); },
-            [&] { setState (p, chunkWithText (text)); },
-        };
-        for (const auto& reader : readers)
-        {
-            p.skin = 1;
-            o.before.emplace_back (p);
-            reader();
-            o.after.emplace_back (p);
-        }
-        return o;
-    };
-
-    const auto plain = read (document (""));
+    const auto plain = readEverywhere (document (""));
     EXPECT_EQ (plain.presetCount, 9);
     EXPECT_EQ (plain.skin, 3);
     EXPECT_EQ (plain.refreshRate, 3);
@@ -446,12 +462,11 @@ TEST_F (HostileInput, EveryReaderRefusesInstructionsInsideTheElementAndSkipsInsa
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.part);
+        SCOPED_TRACE (c.what);
         const auto text = document (c.part);
-        // A parse that lets the instruction through never returns: check the bounds first.
-        ASSERT_EQ (SafeXml::isWithinBounds (text), ! c.refused);
+        ASSERT_EQ (SafeXml::parse (text) == nullptr, c.refused);
 
-        const auto got = read (text);
+        const auto got = readEverywhere (text);
         if (c.refused)
         {
             EXPECT_EQ (got.presetCount, 8);

@@ -218,11 +218,13 @@ TEST_F (PresetStore, LoadingBadFilesChangesNothing)
         out << juce::String::repeatedString ("x", 2 << 20) << "\"/>";
     }
     folder.getChildFile ("empty.xml").create();
+    // JUCE's decoder read one byte past a text that is only a byte-order mark.
+    folder.getChildFile ("mark.xml").replaceWithData ("\xef\xbb\xbf", 3);
     folder.getChildFile ("dir.xml").createDirectory();
     folder.getChildFile ("foreign.xml").replaceWithText (presetText ("presetname=\"f\"", "OrvandellQARNSettings"));
     ASSERT_EQ (mkfifo (folder.getChildFile ("pipe.xml").getFullPathName().toRawUTF8(), 0600), 0);
 
-    for (const auto* name : { "big.xml", "empty.xml", "dir.xml", "foreign.xml", "pipe.xml", "missing.xml" })
+    for (const auto* name : { "big.xml", "empty.xml", "mark.xml", "dir.xml", "foreign.xml", "pipe.xml", "missing.xml" })
     {
         p.loadPresetFromFile (folder.getChildFile (name));
         EXPECT_EQ (StateSnapshot (p), before) << name;

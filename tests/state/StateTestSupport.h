@@ -118,6 +118,13 @@ inline juce::MemoryBlock stateOf (Processor& p)
     return block;
 }
 
+// The text of a chunk as chunkWithText and the processor write it (with a closing NUL).
+inline juce::String chunkText (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
+                                   static_cast<int> (block.getSize()) - 9);
+}
+
 inline juce::MemoryBlock chunkWithText (const juce::String& text)
 {
     juce::MemoryBlock block;
