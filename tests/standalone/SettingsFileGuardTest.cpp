@@ -75,6 +75,8 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         return [edit] (const juce::File& f, const juce::MemoryBlock& real)
         { f.replaceWithText (edit (real.toString())); };
     };
+    auto withEntry = [realWith] (juce::String entry)
+    { return realWith ([entry] (juce::String t) { return t.replace ("</PROPERTIES>", entry + "</PROPERTIES>"); }); };
     const Case cases[] = {
         { "missing", [] (const juce::File&, const juce::MemoryBlock&) {}, Outcome::absent },
         { "as the program writes it",
@@ -120,26 +122,12 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         // JUCE's parser looks for the ';' of every unknown entity up to the end of the text, reads
         // past the end of a copy it parses one from, and parses each value again at every save.
         { "ampersands in a value",
-          realWith (
-              [] (juce::String t)
-              {
-                  return t.replace ("</PROPERTIES>", "<VALUE name=\"note\">"
-                                                         + juce::String::repeatedString ("&", 150000)
-                                                         + "</VALUE></PROPERTIES>");
-              }),
+          withEntry ("<VALUE name=\"note\">" + juce::String::repeatedString ("&", 150000) + "</VALUE>"),
           Outcome::movedAside },
-        { "an unknown entity that starts with '<'",
-          realWith ([] (juce::String t)
-                    { return t.replace ("</PROPERTIES>", "<VALUE name=\"note\">&<b>&#x;</VALUE></PROPERTIES>"); }),
+        { "an unknown entity that starts with '<'", withEntry ("<VALUE name=\"note\">&<b>&#x;</VALUE>"),
           Outcome::movedAside },
         { "markup with ampersands as a value's text",
-          realWith (
-              [] (juce::String t)
-              {
-                  return t.replace ("</PROPERTIES>", "<VALUE name=\"note\" val=\"&lt;x&gt;"
-                                                         + juce::String::repeatedString ("&amp;", 150000)
-                                                         + "\"/></PROPERTIES>");
-              }),
+          withEntry ("<VALUE name=\"note\" val=\"&lt;x&gt;" + juce::String::repeatedString ("&amp;", 150000) + "\"/>"),
           Outcome::movedAside },
         { "only a byte-order mark",
           [] (const juce::File& f, const juce::MemoryBlock&) { f.replaceWithData ("\xef\xbb\xbf", 3); },
