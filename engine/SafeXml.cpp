@@ -194,6 +194,9 @@ private:
         juce::uint64 entities = 0;
         auto* out = build ? &value : nullptr;
         value.clear();
+        // Grown as it is read, a long value would be copied into twice its size at an entity.
+        if (const auto* end = build ? std::strchr (p, quote) : nullptr)
+            value.reserve (static_cast<size_t> (end - p));
         for (;;)
         {
             const auto* run = p;
