@@ -3,11 +3,13 @@
 #include "engine/SafeXml.h"
 #include "standalone/SettingsValues.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 namespace qarn
@@ -28,6 +30,42 @@ bool existsOrDangles (const juce::File& file)
     return std::filesystem::symlink_status (pathOf (file), error).type() != std::filesystem::file_type::not_found;
 }
 
+// JUCE's property file reads the file twice: first the root's start tag from the first 8 kB
+// alone (a start tag cut there, it reads past the end of), then the whole file; when the first
+// read fails it starts with nothing and later writes over the file. So the file must start as
+// JUCE writes it: white space and the header, then <PROPERTIES>, well within those 8 kB.
+bool startsAsJuceWritesIt (const juce::MemoryBlock& bytes)
+{
+    std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const auto size = text.size();
+    if (text.substr (0, 3) == "\xef\xbb\xbf")
+        text.remove_prefix (3);
+    auto skipSpace = [&text] { text.remove_prefix (std::min (text.find_first_not_of (" \t\r\n"), text.size())); };
+    skipSpace();
+    if (text.substr (0, 5) == "<?xml")
+    {
+        const auto end = text.find ("?>");
+        if (end == std::string_view::npos)
+            return false;
+        text.remove_prefix (end + 2);
+        skipSpace();
+    }
+    constexpr std::string_view root = "<PROPERTIES>";
+    constexpr size_t firstRead = 8192;
+    return text.substr (0, root.size()) == root && size - text.size() + root.size() <= firstRead;
+}
+
+// Neither JUCE nor this program writes text into the file. JUCE's writer, writing a value back
+// on one line, crashes on an element that follows text (it indents it as if on lines of its
+// own, with no line ending to hand).
+bool holdsText (const juce::XmlElement& xml)
+{
+    for (const auto* child : xml.getChildIterator())
+        if (child->isTextElement() || holdsText (*child))
+            return true;
+    return false;
+}
+
 enum class Problem
 {
     none,
@@ -44,7 +82,8 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     // reader above, so it would see other values than those checked here.
     juce::MemoryBlock bytes;
     if (! settingsFile.loadFileAsData (bytes)
-        || ! SafeXml::isWellFormedUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+        || ! SafeXml::isWellFormedUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize())
+        || ! startsAsJuceWritesIt (bytes))
         return Problem::document;
     // JUCE's property file reads the file with JUCE's parser: read it here the same way, once
     // it is known to be read safely and promptly, so that the values checked are the ones it
@@ -52,7 +91,7 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     if (! SafeXml::isSafeForJuceParser (text, maxSettingsElements))
         return Problem::document;
     const auto xml = juce::parseXML (text);
-    if (xml == nullptr || xml->getTagName() != "PROPERTIES")
+    if (xml == nullptr || xml->getTagName() != "PROPERTIES" || holdsText (*xml))
         return Problem::document;
 
     // Each value as JUCE's property file takes it: a child element as its text, else "val".

@@ -129,6 +129,35 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         { "markup with ampersands as a value's text",
           withEntry ("<VALUE name=\"note\" val=\"&lt;x&gt;" + juce::String::repeatedString ("&amp;", 150000) + "\"/>"),
           Outcome::movedAside },
+        // JUCE's writer crashes on an element after text when it writes a value on one line.
+        { "an element after text in a value", withEntry ("<VALUE name=\"k\"><X>t<Y><Z/></Y></X></VALUE>"),
+          Outcome::movedAside },
+        { "an element with long attributes after CDATA",
+          withEntry ("<VALUE name=\"k\"><X><![CDATA[]]><Y a=\"" + juce::String::repeatedString ("a", 70)
+                     + "\" b=\"1\"/></X></VALUE>"),
+          Outcome::movedAside },
+        // JUCE's property file first reads the root's start tag from the first 8 kB alone.
+        { "the root after 9,000 spaces",
+          realWith ([] (juce::String t)
+                    { return t.replace ("<PROPERTIES>", juce::String::repeatedString (" ", 9000) + "<PROPERTIES>"); }),
+          Outcome::movedAside },
+        { "a long comment before the root",
+          realWith (
+              [] (juce::String t) {
+                  return t.replace ("<PROPERTIES>",
+                                    "<!--" + juce::String::repeatedString ("c", 9000) + "--><PROPERTIES>");
+              }),
+          Outcome::movedAside },
+        { "a long attribute of the root",
+          realWith (
+              [] (juce::String t)
+              {
+                  return t.replace ("<PROPERTIES>",
+                                    "<PROPERTIES a=\""
+                                        + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x82\xac"), 3000)
+                                        + "\">");
+              }),
+          Outcome::movedAside },
         { "only a byte-order mark",
           [] (const juce::File& f, const juce::MemoryBlock&) { f.replaceWithData ("\xef\xbb\xbf", 3); },
           Outcome::movedAside },
