@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <utility>
@@ -82,9 +83,10 @@ public:
         std::unique_ptr<juce::XmlElement> root; // when built
     };
 
-    static Outcome read (const char* text, int elementLimit, bool build)
+    // `text` ends with a NUL at `text + size`.
+    static Outcome read (const char* text, size_t size, int elementLimit, bool build)
     {
-        PlainXmlReader reader { text, build };
+        PlainXmlReader reader { text, size, build };
         Outcome outcome;
         outcome.result = reader.document (elementLimit);
         outcome.juceValueWork = reader.juceValueWork;
@@ -94,8 +96,9 @@ public:
     }
 
 private:
-    PlainXmlReader (const char* text, bool buildElements)
+    PlainXmlReader (const char* text, size_t size, bool buildElements)
         : p (text),
+          end (text + size),
           build (buildElements)
     {
     }
@@ -118,17 +121,19 @@ private:
 
     // A block (comment, instruction, CDATA) that starts here: past its end, with `inside`
     // pointing at what it holds. The parser looks for the end only behind the opener.
-    Block skipBlock (const char* opener, const char* end, const char** inside = nullptr) noexcept
+    Block skipBlock (const char* opener, const char* close, const char** inside = nullptr) noexcept
     {
         if (! startsWith (opener))
             return Block::none;
         const auto* start = p + std::strlen (opener);
-        const auto* found = std::strstr (start, end);
-        if (found == nullptr)
+        // Searched within the known length: strstr under AddressSanitizer measures the whole
+        // rest of the text at every call.
+        const auto found = rest (start).find (close);
+        if (found == std::string_view::npos)
             return Block::unclosed;
         if (inside != nullptr)
             *inside = start;
-        p = found + std::strlen (end);
+        p = start + found + std::strlen (close);
         return Block::skipped;
     }
 
@@ -195,8 +200,8 @@ private:
         auto* out = build ? &value : nullptr;
         value.clear();
         // Grown as it is read, a long value would be copied into twice its size at an entity.
-        if (const auto* end = build ? std::strchr (p, quote) : nullptr)
-            value.reserve (static_cast<size_t> (end - p));
+        if (build)
+            value.reserve (std::min (rest (p).find (quote), rest (p).size()));
         for (;;)
         {
             const auto* run = p;
@@ -405,7 +410,10 @@ private:
         std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
 
+    std::string_view rest (const char* from) const noexcept { return { from, static_cast<size_t> (end - from) }; }
+
     const char* p;
+    const char* const end;
     const bool build;
     juce::uint64 juceValueWork = 0;
     std::unique_ptr<juce::XmlElement> root;
@@ -421,7 +429,7 @@ PlainXmlReader::Outcome readPlain (const juce::String& text, int elementLimit, b
     const auto* bytes = text.toRawUTF8();
     if (! isWellFormedUtf8 (bytes, text.getNumBytesAsUTF8()))
         return {};
-    return PlainXmlReader::read (bytes, elementLimit, build);
+    return PlainXmlReader::read (bytes, text.getNumBytesAsUTF8(), elementLimit, build);
 }
 } // namespace
 

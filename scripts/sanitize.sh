@@ -25,7 +25,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQARN_SANITIZE=ON -DQARN_FUZZ=ON -DQARN_WERROR=OFF
 cmake --build "$build" --parallel "$(nproc)" \
   --target qarn_tests qarn_fuzz_replay qarn_fuzz_stateChunk qarn_fuzz_presetText qarn_fuzz_audioBlock \
-  qarn_fuzz_settingsFile
+  qarn_fuzz_settingsFile qarn_fuzz_documentText
 # The end-to-end runs drive the app and its tools, which this build does not make.
 left_out='e2e_.*|layers_cannot_include_upward|builds_as_a_subdirectory|Artwork'
 left_out+='|Needle\.StepTimesDoNotDependOnTheSampleRate|Needle\.SteadyPositionsMatchTheReferenceTable'

@@ -55,17 +55,6 @@ bool startsAsJuceWritesIt (const juce::MemoryBlock& bytes)
     return text.substr (0, root.size()) == root && size - text.size() + root.size() <= firstRead;
 }
 
-// Neither JUCE nor this program writes text into the file. JUCE's writer, writing a value back
-// on one line, crashes on an element that follows text (it indents it as if on lines of its
-// own, with no line ending to hand).
-bool holdsText (const juce::XmlElement& xml)
-{
-    for (const auto* child : xml.getChildIterator())
-        if (child->isTextElement() || holdsText (*child))
-            return true;
-    return false;
-}
-
 enum class Problem
 {
     none,
@@ -91,7 +80,7 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     if (! SafeXml::isSafeForJuceParser (text, maxSettingsElements))
         return Problem::document;
     const auto xml = juce::parseXML (text);
-    if (xml == nullptr || xml->getTagName() != "PROPERTIES" || holdsText (*xml))
+    if (xml == nullptr || xml->getTagName() != "PROPERTIES" || SettingsValues::holdsText (*xml))
         return Problem::document;
 
     // Each value as JUCE's property file takes it: a child element as its text, else "val".

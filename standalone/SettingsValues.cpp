@@ -91,14 +91,27 @@ std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text)
     return xml;
 }
 
+bool holdsText (const juce::XmlElement& xml)
+{
+    for (const auto* child : xml.getChildIterator())
+        if (child->isTextElement() || holdsText (*child))
+            return true;
+    return false;
+}
+
 bool isReadable (const juce::String& key, const juce::String& value)
 {
     using Holder = juce::StandalonePluginHolder;
 
-    // JUCE parses every value as XML when it writes the file back; one that does not start with
-    // a '<' it gives up on at once.
-    if (value.trimStart().startsWithChar ('<') && ! SafeXml::isSafeForJuceParser (value))
-        return false;
+    // JUCE parses every value as XML when it writes the file back (one that does not start with
+    // a '<' it gives up on at once), and writes what parses as an element of the file.
+    if (value.trimStart().startsWithChar ('<'))
+    {
+        if (! SafeXml::isSafeForJuceParser (value))
+            return false;
+        if (const auto xml = juce::parseXML (value); xml != nullptr && holdsText (*xml))
+            return false;
+    }
 
     if (key == Holder::filterStateKey)
     {

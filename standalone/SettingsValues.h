@@ -34,8 +34,15 @@ std::optional<bool> readSwitch (const juce::String& text);
 // broken or out-of-bounds text.
 std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text);
 
+// True when the element holds text (or CDATA) at any depth. Neither JUCE nor this program writes
+// text into the settings file, and JUCE's writer, writing a value back on one line when it
+// reads the file, crashes on an element that follows text (it indents it as if on lines of its
+// own, with no line ending to hand).
+bool holdsText (const juce::XmlElement& xml);
+
 // True when the value can be taken by the reader of its key ("audioSetup" may also be empty,
 // as it is stored without an explicit setup). Keys the program does not read may hold any
-// value that JUCE can safely check for XML when it writes the file back.
+// value that JUCE can safely check for XML when it writes the file back and that, written back
+// as an element, holds no text.
 bool isReadable (const juce::String& key, const juce::String& value);
 } // namespace qarn::SettingsValues

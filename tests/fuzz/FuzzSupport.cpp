@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qarn::fuzz
 {
@@ -130,6 +133,125 @@ void checkOwnStateReadable (Processor& p)
     juce::XmlElement presetAgain (stateTagName());
     again->writeStateXml (presetAgain);
     QARN_FUZZ_CHECK (presetAgain.toString() == preset.toString());
+}
+
+namespace
+{
+// Documents of at most this many bytes are compared with JUCE's parser, and texts of at most this
+// many are framed as documents.
+constexpr size_t comparedBytes = 4096;
+// A text of at most this many bytes is also repeated to longFormBytes. Under the sanitizers,
+// JUCE's parser takes some 15 s on "&" repeated to 32 kB and 5 s on "& ", and about 10 ms on a
+// text of that length that it reads in linear time.
+constexpr size_t longFormUnitBytes = 32;
+constexpr size_t longFormBytes = 32 * 1024;
+
+// A character reference to no Unicode scalar value (a NUL, a surrogate, beyond U+10FFFF): our
+// reader drops it, JUCE's parser keeps something of its own.
+bool refersToNoCharacter (const std::string& text)
+{
+    for (auto at = text.find ("&#"); at != std::string::npos; at = text.find ("&#", at + 2))
+    {
+        auto i = at + 2;
+        const bool hex = i < text.size() && text[i] == 'x';
+        if (hex)
+            ++i;
+        uint64_t code = 0;
+        size_t digits = 0;
+        for (; i < text.size() && digits <= 12; ++i, ++digits)
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue (
+                static_cast<juce::juce_wchar> (static_cast<uint8_t> (text[i])));
+            if (digit < 0 || (! hex && digit > 9))
+                break;
+            code = code * (hex ? 16 : 10) + static_cast<uint64_t> (digit);
+        }
+        const bool noCharacter = code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff);
+        if (digits > 0 && i < text.size() && text[i] == ';' && noCharacter)
+            return true;
+    }
+    return false;
+}
+
+// The attributes in order, of each name only the first: JUCE's parser keeps them all and its
+// getters find the first, our reader keeps the first.
+std::vector<std::pair<juce::String, juce::String>> firstOfEachName (const juce::XmlElement& element)
+{
+    std::vector<std::pair<juce::String, juce::String>> attributes;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto name = element.getAttributeName (i);
+        if (std::none_of (attributes.begin(), attributes.end(), [&] (const auto& a) { return a.first == name; }))
+            attributes.emplace_back (name, element.getAttributeValue (i));
+    }
+    return attributes;
+}
+
+bool sameElement (const juce::XmlElement& ours, const juce::XmlElement& juces)
+{
+    if (ours.isTextElement() || juces.isTextElement())
+        return ours.isTextElement() && juces.isTextElement() && ours.getText() == juces.getText();
+    if (ours.getTagName() != juces.getTagName() || firstOfEachName (ours) != firstOfEachName (juces)
+        || ours.getNumChildElements() != juces.getNumChildElements())
+        return false;
+    for (int i = 0; i < ours.getNumChildElements(); ++i)
+        if (! sameElement (*ours.getChildElement (i), *juces.getChildElement (i)))
+            return false;
+    return true;
+}
+
+juce::String written (const juce::XmlElement* element)
+{
+    return element != nullptr ? element->toString (juce::XmlElement::TextFormat().withoutHeader()) : "(none)";
+}
+
+// As the program reads a document from outside: with our reader, and with JUCE's parser where
+// isSafeForJuceParser admits it (the settings file and its values). On an admitted document of a
+// few kB, both must build the same elements.
+void readDocument (const juce::String& text)
+{
+    const auto ours = SafeXml::parse (text);
+    if (! SafeXml::isSafeForJuceParser (text))
+        return;
+    const auto juces = juce::parseXML (text);
+    if (text.getNumBytesAsUTF8() > comparedBytes || refersToNoCharacter (text.toStdString()))
+        return;
+    if (ours == nullptr ? juces == nullptr : juces != nullptr && sameElement (*ours, *juces))
+        return;
+    std::fprintf (stderr, "Our reader built:\n%s\nJUCE's parser built:\n%s\n", written (ours.get()).toRawUTF8(),
+                  written (juces.get()).toRawUTF8());
+    fail ("our reader builds what JUCE's parser builds", __FILE__, __LINE__);
+}
+} // namespace
+
+juce::String textOfBytes (const uint8_t* data, size_t size)
+{
+    // With a zero after the bytes, as readTextFile reads them: JUCE's decoder reads one byte past
+    // a text that is only a byte-order mark.
+    const auto length = std::min (size, size_t { 1 } << 24);
+    juce::MemoryBlock padded (data, length);
+    padded.ensureSize (length + 1, true);
+    return juce::String::createStringFromData (padded.getData(), static_cast<int> (length));
+}
+
+void checkDocumentReader (const juce::String& text)
+{
+    readDocument (text);
+
+    // The text as an attribute value and as the root's content, where a fragment of markup needs
+    // no document around it to reach the reader. A short text also repeated: the long form costs
+    // more than the rest of an input, so it is read only when the guard admits two copies (a text
+    // refused there is refused in the first copies of the long form too). Joined as
+    // juce::Strings, never decoded and encoded again: JUCE sizes a string it makes from bytes
+    // that are not strictly UTF-8 by what it decodes, and overruns it.
+    const auto bytes = text.getNumBytesAsUTF8();
+    if (bytes == 0 || bytes > comparedBytes)
+        return;
+    readDocument ("<OrvandellQARN presetname=\"" + text + "\"/>");
+    const juce::String open ("<OrvandellQARN>"), close ("</OrvandellQARN>");
+    readDocument (open + text + close);
+    if (bytes <= longFormUnitBytes && SafeXml::isWithinBounds (open + text + text + close))
+        readDocument (open + juce::String::repeatedString (text, static_cast<int> (longFormBytes / bytes + 1)) + close);
 }
 
 uint8_t ByteReader::byte() noexcept

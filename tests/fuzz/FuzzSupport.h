@@ -42,6 +42,19 @@ void checkInRange (const Processor& p);
 // The processor's own state, in both forms, is read back by its own readers.
 void checkOwnStateReadable (Processor& p);
 
+// The bytes as the text of a file is read (SafeXml::readTextFile): UTF-8, UTF-16 with a
+// byte-order mark, else Windows-1252; the first 16 MB.
+juce::String textOfBytes (const uint8_t* data, size_t size);
+
+// The reader of documents from outside alone, quick enough to run on every input before any
+// processor work: the text read as a document, and a short one also framed as an attribute
+// value and as the root's content, once and repeated to a long document, are each read promptly
+// by our reader and, where isSafeForJuceParser admits them, by JUCE's parser; on an admitted
+// document of a few kB both build the same elements. Work that grows with the square of the text
+// shows only on texts far longer than the fuzzer makes within a short run, which the repeated
+// form gives; -timeout reports it.
+void checkDocumentReader (const juce::String& text);
+
 // Takes the fuzzer's bytes in order; once they run out, every read gives 0.
 class ByteReader
 {
@@ -72,4 +85,5 @@ void stateChunk (const uint8_t* data, size_t size);
 void presetText (const uint8_t* data, size_t size);
 void audioBlock (const uint8_t* data, size_t size);
 void settingsFile (const uint8_t* data, size_t size);
+void documentText (const uint8_t* data, size_t size);
 } // namespace qarn::fuzz

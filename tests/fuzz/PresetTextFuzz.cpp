@@ -8,7 +8,8 @@
 
 // The preset text reader (preset files and texts, the clipboard) and, with the same text as
 // default.xml, the defaults it gives. Text that is refused changes nothing; whatever is taken
-// stays in range; the processor's own state stays readable.
+// stays in range; the processor's own state stays readable. First the document reader alone
+// reads the text (checkDocumentReader).
 namespace qarn::fuzz
 {
 void presetText (const uint8_t* data, size_t size)
@@ -25,17 +26,24 @@ void presetText (const uint8_t* data, size_t size)
         baselineDefaults = std::make_unique<juce::XmlElement> (p->defaultsXml);
         baselineInfo = p->paramInfo;
         std::copy (std::begin (p->trimDefaults), std::end (p->trimDefaults), baselineTrimDefaults.begin());
+        checkOwnStateReadable (*p);
     }
 
-    // Every input starts from the same state, so that a failure replays from its input alone.
-    p->setStateInformation (baseline.getData(), static_cast<int> (baseline.getSize()));
+    // Every input starts from the same state, so that a failure replays from its input alone. A
+    // refused text leaves the processor as it was (checked below), so the state is set again only
+    // after a text that was taken: most texts are refused, and setting the state and reading it
+    // back cost most of an input's time.
+    static bool taken = false;
+    if (taken)
+        p->setStateInformation (baseline.getData(), static_cast<int> (baseline.getSize()));
+    taken = false;
     p->defaultsXml = *baselineDefaults;
     p->paramInfo = baselineInfo;
     std::copy (baselineTrimDefaults.begin(), baselineTrimDefaults.end(), std::begin (p->trimDefaults));
 
-    // As a file is read: UTF-8, UTF-16 with a byte-order mark, else Windows-1252.
-    const auto text =
-        juce::String::createStringFromData (data, static_cast<int> (juce::jmin (size, static_cast<size_t> (1 << 24))));
+    const auto text = textOfBytes (data, size);
+
+    checkDocumentReader (text);
 
     const StateSnapshot before (*p);
     p->loadPresetFromString (text);
@@ -44,6 +52,9 @@ void presetText (const uint8_t* data, size_t size)
     const auto tag = xml != nullptr ? xml->getTagName() : juce::String();
     if (tag != "OrvandellQARN" && tag != "OrvandellQARNdeluxe")
         QARN_FUZZ_CHECK (StateSnapshot (*p) == before);
+    if (xml == nullptr)
+        return;
+    taken = true;
     checkInRange (*p);
     checkOwnStateReadable (*p);
 

@@ -8,7 +8,8 @@
 // Runs every file of the given folders (or the given files) through one fuzz target, as libFuzzer
 // would run them; any failed check aborts with the file's name printed first. This is how the
 // regression corpus runs in the ordinary test suite, and it needs no libFuzzer.
-//   qarn_fuzz_replay TARGET PATH...     TARGET: stateChunk, presetText, audioBlock or settingsFile
+//   qarn_fuzz_replay TARGET PATH...     TARGET: stateChunk, presetText, audioBlock, settingsFile or
+//                                       documentText
 int main (int argc, char** argv)
 {
     struct Target
@@ -19,7 +20,8 @@ int main (int argc, char** argv)
     const Target targets[] = { { "stateChunk", qarn::fuzz::stateChunk },
                                { "presetText", qarn::fuzz::presetText },
                                { "audioBlock", qarn::fuzz::audioBlock },
-                               { "settingsFile", qarn::fuzz::settingsFile } };
+                               { "settingsFile", qarn::fuzz::settingsFile },
+                               { "documentText", qarn::fuzz::documentText } };
 
     const Target* target = nullptr;
     for (const auto& t : targets)
@@ -27,7 +29,8 @@ int main (int argc, char** argv)
             target = &t;
     if (target == nullptr || argc < 3)
     {
-        std::fprintf (stderr, "usage: %s stateChunk|presetText|audioBlock|settingsFile PATH...\n", argv[0]);
+        std::fprintf (stderr, "usage: %s stateChunk|presetText|audioBlock|settingsFile|documentText PATH...\n",
+                      argv[0]);
         return 2;
     }
 

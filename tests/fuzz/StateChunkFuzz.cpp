@@ -16,10 +16,17 @@ void stateChunk (const uint8_t* data, size_t size)
     {
         p = std::make_unique<Processor>();
         p->getStateInformation (baseline);
+        checkOwnStateReadable (*p);
     }
 
-    // Every input starts from the same state, so that a failure replays from its input alone.
-    p->setStateInformation (baseline.getData(), static_cast<int> (baseline.getSize()));
+    // Every input starts from the same state, so that a failure replays from its input alone. A
+    // chunk that holds no state leaves the processor as it was (checked below), so the state is
+    // set again only after one that did: setting the state and reading it back cost most of an
+    // input's time, and most chunks hold none.
+    static bool taken = false;
+    if (taken)
+        p->setStateInformation (baseline.getData(), static_cast<int> (baseline.getSize()));
+    taken = false;
 
     const auto sizeInBytes = static_cast<int> (juce::jmin (size, static_cast<size_t> (1 << 24)));
     const StateSnapshot before (*p);
@@ -28,8 +35,12 @@ void stateChunk (const uint8_t* data, size_t size)
     const auto xml = SafeXml::parseStateChunk (data, sizeInBytes);
     const auto tag = xml != nullptr ? xml->getTagName() : juce::String();
     if (tag != "OrvandellQARN" && tag != "OrvandellQARNdeluxe")
+    {
         QARN_FUZZ_CHECK (StateSnapshot (*p) == before);
+        return;
+    }
 
+    taken = true;
     checkInRange (*p);
     checkOwnStateReadable (*p);
 }

@@ -291,6 +291,14 @@ TEST (SettingsFileGuard, MovesAsideAFileWithAValueThatItsReaderDoesNotTake)
     std::ostringstream messages;
     EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
 
+    // A value JUCE writes back as an element holding text: the file it writes is one the guard
+    // must refuse, so the value is refused here.
+    file.replaceWithText (
+        real.replace ("</PROPERTIES>", "<VALUE name=\"notes\" val=\"&lt;x&gt;a&lt;/x&gt;\"/></PROPERTIES>"));
+    std::ostringstream text;
+    EXPECT_EQ (SettingsFileGuard::check (file, text), Outcome::movedAside);
+    EXPECT_NE (text.str().find ("bad value of \"notes\""), std::string::npos) << text.str();
+
     // JUCE writes a character beyond ASCII in an attribute as a reference: as a child element
     // the value may hold such characters as they stand, and JUCE's parser then copies the
     // value as written back once for each of them.
