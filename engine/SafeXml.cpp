@@ -25,28 +25,12 @@ bool isRegularFile (const juce::File& file)
 
 namespace
 {
-void appendUtf8 (std::string& out, juce::uint32 c)
+void appendUtf8 (std::string& out, juce::juce_wchar c)
 {
-    if (c < 0x80)
-        out += static_cast<char> (c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char> (0xc0 | (c >> 6));
-        out += static_cast<char> (0x80 | (c & 0x3f));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char> (0xe0 | (c >> 12));
-        out += static_cast<char> (0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char> (0x80 | (c & 0x3f));
-    }
-    else
-    {
-        out += static_cast<char> (0xf0 | (c >> 18));
-        out += static_cast<char> (0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char> (0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char> (0x80 | (c & 0x3f));
-    }
+    char bytes[4];
+    juce::CharPointer_UTF8 writer (bytes);
+    writer.write (c);
+    out.append (bytes, static_cast<size_t> (writer.getAddress() - bytes));
 }
 
 bool isScalarValue (juce::uint64 c) noexcept
@@ -154,7 +138,7 @@ private:
     // One of the entities JUCE writes and reads back exactly: &amp; &quot; &apos; &lt; &gt;,
     // &#digits; (up to twelve) and &#xhex; (up to eight). Its character goes to `out`, unless
     // it is none (a NUL, a surrogate, beyond U+10FFFF).
-    bool readEntity (std::string* out) noexcept
+    bool readEntity (std::string* out)
     {
         static constexpr std::pair<const char*, char> named[] = { { "&amp;", '&' },
                                                                   { "&quot;", '"' },
@@ -188,7 +172,7 @@ private:
             return false;
         p = q + 1;
         if (out != nullptr && isScalarValue (code))
-            appendUtf8 (*out, static_cast<juce::uint32> (code));
+            appendUtf8 (*out, static_cast<juce::juce_wchar> (code));
         return true;
     }
 
@@ -427,9 +411,10 @@ PlainXmlReader::Outcome readPlain (const juce::String& text, int elementLimit, b
     // The reader reads bytes; on strictly well-formed UTF-8 every byte of markup is the character
     // the parser decodes (JUCE decodes overlong forms: "\xc0\xbc" is '<').
     const auto* bytes = text.toRawUTF8();
-    if (! isWellFormedUtf8 (bytes, text.getNumBytesAsUTF8()))
+    const auto size = text.getNumBytesAsUTF8();
+    if (! isWellFormedUtf8 (bytes, size))
         return {};
-    return PlainXmlReader::read (bytes, text.getNumBytesAsUTF8(), elementLimit, build);
+    return PlainXmlReader::read (bytes, size, elementLimit, build);
 }
 } // namespace
 
