@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -64,6 +65,7 @@ public:
         // them, to the value read so far, measuring and copying it whole each time: about the
         // entities of each value times its length, summed.
         juce::uint64 juceValueWork = 0;
+        int elements = 0;
         std::unique_ptr<juce::XmlElement> root; // when built
     };
 
@@ -74,6 +76,7 @@ public:
         Outcome outcome;
         outcome.result = reader.document (elementLimit);
         outcome.juceValueWork = reader.juceValueWork;
+        outcome.elements = reader.elements;
         if (outcome.result == Result::withinBounds && build)
             outcome.root = std::move (reader.root);
         return outcome;
@@ -254,7 +257,7 @@ private:
                 break;
         }
 
-        int elements = 0, attributes = 0, depth = 0;
+        int attributes = 0, depth = 0;
         do
         {
             // At a '<' that opens an element.
@@ -400,6 +403,7 @@ private:
     const char* const end;
     const bool build;
     juce::uint64 juceValueWork = 0;
+    int elements = 0;
     std::unique_ptr<juce::XmlElement> root;
     std::vector<OpenElement> open;
     std::vector<juce::Identifier> names; // of the element being read
@@ -423,10 +427,18 @@ bool isWithinBounds (const juce::String& text, int elementLimit)
     return readPlain (text, elementLimit, false).result == PlainXmlReader::Result::withinBounds;
 }
 
-bool isSafeForJuceParser (const juce::String& text, int elementLimit)
+std::optional<JuceParserWork> measureJuceParserWork (const juce::String& text, int elementLimit)
 {
     const auto outcome = readPlain (text, elementLimit, false);
-    return outcome.result == PlainXmlReader::Result::withinBounds && outcome.juceValueWork <= maxJuceValueWork;
+    if (outcome.result != PlainXmlReader::Result::withinBounds)
+        return {};
+    return JuceParserWork { outcome.elements, outcome.juceValueWork };
+}
+
+bool isSafeForJuceParser (const juce::String& text, int elementLimit)
+{
+    const auto work = measureJuceParserWork (text, elementLimit);
+    return work.has_value() && work->valueCopying <= maxJuceValueWork;
 }
 
 namespace

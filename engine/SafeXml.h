@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
 
 // Every document that comes from outside (host state, preset files and texts, the clipboard,
 // default.xml, settings.xml) is read here, and the stand-alone settings file is checked here
@@ -46,9 +47,23 @@ constexpr int maxExponentDigits = 3; // no double needs more (1e308)
 // else: a DTD, an instruction inside the root, an unknown entity, a '<' in a value.
 bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
 
+// What JUCE's parser does with a text in the plain form: the elements it reads (its opening tags), and
+// its copying of attribute values (the entities of each value times its length in bytes, summed).
+struct JuceParserWork
+{
+    int elements = 0;
+    juce::uint64 valueCopying = 0;
+};
+
+// The work for a text that isWithinBounds takes; nothing for any other.
+std::optional<JuceParserWork> measureJuceParserWork (const juce::String& text, int elementLimit = maxElements);
+
 // isWithinBounds, and JUCE's parser reads the text in little more than linear time
 // (maxJuceValueWork). For text that JUCE's own readers take, such as the stand-alone settings
-// file and the values in it, which JUCE parses again whenever it saves the file.
+// file and the values in it, which JUCE parses again whenever it saves the file. This says
+// nothing of JUCE's writer: written on one line, as JUCE's property file writes each value it
+// reads, an element that follows text dereferences a null line ending. Callers that let JUCE
+// write such a text refuse text in it (the settings file's readers refuse all text).
 bool isSafeForJuceParser (const juce::String& text, int elementLimit = maxElements);
 
 // False when JUCE's number readers, given this text, would read an exponent of more than
