@@ -2,11 +2,16 @@
 
 #include "engine/SafeXml.h"
 #include "standalone/SettingsValues.h"
+#include "standalone/StandaloneFilterApp.h"
+#include "standalone/StandalonePluginHolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
+#include <optional>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -33,7 +38,8 @@ bool existsOrDangles (const juce::File& file)
 // JUCE's property file reads the file twice: first the root's start tag from the first 8 kB
 // alone (a start tag cut there, it reads past the end of), then the whole file; when the first
 // read fails it starts with nothing and later writes over the file. So the file must start as
-// JUCE writes it: white space and the header, then <PROPERTIES>, well within those 8 kB.
+// JUCE writes it: white space and perhaps the header, then the root (<PROPERTIES/> when it holds
+// no value), well within those 8 kB.
 bool startsAsJuceWritesIt (const juce::MemoryBlock& bytes)
 {
     std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
@@ -50,16 +56,122 @@ bool startsAsJuceWritesIt (const juce::MemoryBlock& bytes)
         text.remove_prefix (end + 2);
         skipSpace();
     }
-    constexpr std::string_view root = "<PROPERTIES>";
     constexpr size_t firstRead = 8192;
-    return text.substr (0, root.size()) == root && size - text.size() + root.size() <= firstRead;
+    for (const std::string_view root : { "<PROPERTIES>", "<PROPERTIES/>" })
+        if (text.substr (0, root.size()) == root && size - text.size() + root.size() <= firstRead)
+            return true;
+    return false;
+}
+
+// What a value adds to the file as JUCE's property file writes it back at a save, and to the
+// work of JUCE's parser when it reads that file again.
+struct Footprint
+{
+    juce::int64 bytes = 0;
+    int elements = 0;
+    juce::uint64 work = 0;
+
+    Footprint& operator+= (const Footprint& other)
+    {
+        bytes += other.bytes;
+        elements += other.elements;
+        work += other.work;
+        return *this;
+    }
+
+    Footprint& operator-= (const Footprint& other)
+    {
+        bytes -= other.bytes;
+        elements -= other.elements;
+        work -= other.work;
+        return *this;
+    }
+
+    static Footprint larger (const Footprint& a, const Footprint& b)
+    {
+        return { std::max (a.bytes, b.bytes), std::max (a.elements, b.elements), std::max (a.work, b.work) };
+    }
+
+    // Within the bounds the whole file is held to.
+    bool fits() const
+    {
+        return bytes <= SafeXml::maxFileBytes && elements <= maxSettingsElements && work <= SafeXml::maxJuceValueWork;
+    }
+};
+
+// The program writes its own keys at every quit, whatever the file held under them. So that a
+// file taken now is taken again after any quit, each of them counts as the larger of what the
+// file holds and the most the program writes there (tests hold the program to these).
+struct OwnKey
+{
+    const char* key;
+    Footprint most;
+};
+constexpr OwnKey ownKeys[] = {
+    // The meter's state in base 64: about 8 kB with both texts at their longest.
+    { juce::StandalonePluginHolder::filterStateKey, { 32 * 1024, 1, 0 } },
+    // The device setup: names of devices, and the MIDI inputs its reader allows.
+    { juce::StandalonePluginHolder::audioSetupKey, { 32 * 1024, 1 + SafeXml::maxElements, 1 << 16 } },
+    { juce::StandalonePluginHolder::windowXKey, { 64, 1, 0 } },
+    { juce::StandalonePluginHolder::windowYKey, { 64, 1, 0 } },
+    { juce::StandalonePluginHolder::alwaysOnTopKey, { 64, 1, 0 } },
+    { juce::StandalonePluginHolder::muteInputKey, { 64, 1, 0 } },
+};
+
+// The file JUCE's property file writes with one value in it: the header and the root framing
+// every value, then the value as a VALUE element (a value that JUCE's parser reads as an element
+// becomes its child, any other goes into "val", escaped).
+juce::String fileWithOneValue (const juce::String& name, const juce::String& value, juce::String& readBack)
+{
+    juce::XmlElement file ("PROPERTIES");
+    auto* entry = file.createNewChildElement ("VALUE");
+    entry->setAttribute ("name", name);
+    // JUCE's parser gives up at once on a text that does not start with '<'; one that does has
+    // been held to isReadable before it gets here.
+    auto element = value.trimStart().startsWithChar ('<') ? juce::parseXML (value) : nullptr;
+    if (element != nullptr)
+    {
+        // As JUCE's property file reads the child back.
+        readBack = element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        entry->addChildElement (element.release());
+    }
+    else
+    {
+        readBack = value;
+        entry->setAttribute ("val", value);
+    }
+    return file.toString();
+}
+
+std::optional<Footprint> footprintOf (const juce::String& writtenFile)
+{
+    const auto work = SafeXml::measureJuceParserWork (writtenFile, maxSettingsElements);
+    if (! work.has_value())
+        return {};
+    return Footprint { static_cast<juce::int64> (writtenFile.getNumBytesAsUTF8()), work->elements, work->valueCopying };
+}
+
+// The header and the root, which every file of one or more values shares.
+Footprint framing()
+{
+    static const Footprint shared = []
+    {
+        juce::XmlElement one ("PROPERTIES"), two ("PROPERTIES");
+        one.createNewChildElement ("VALUE");
+        two.createNewChildElement ("VALUE");
+        two.createNewChildElement ("VALUE");
+        const auto bytes = [] (const juce::XmlElement& e)
+        { return static_cast<juce::int64> (e.toString().getNumBytesAsUTF8()); };
+        return Footprint { 2 * bytes (one) - bytes (two), 1, 0 };
+    }();
+    return shared;
 }
 
 enum class Problem
 {
     none,
-    document, // not the property file this program writes
-    value     // a value no reader takes; `key` names it
+    document, // not the property file this program writes, or too large once JUCE writes it back
+    value     // a value no reader takes, as it stands or as JUCE writes it back; `key` names it
 };
 
 Problem findProblem (const juce::File& settingsFile, juce::String& key)
@@ -83,23 +195,50 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     if (xml == nullptr || xml->getTagName() != "PROPERTIES" || SettingsValues::holdsText (*xml))
         return Problem::document;
 
-    // Each value as JUCE's property file takes it: a child element as its text, else "val".
+    // Each value as JUCE's property file takes it: a child element as its text, else "val"; of
+    // two values with one name, the later one in the place of the first.
+    juce::StringPairArray values (juce::StandaloneFilterApp::settingsOptions().ignoreCaseOfKeyNames);
     for (const auto* entry : xml->getChildWithTagNameIterator ("VALUE"))
     {
         const auto name = entry->getStringAttribute ("name");
         if (name.isEmpty())
             continue;
         const auto* child = entry->getFirstChildElement();
-        const auto value = child != nullptr
-                               ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                               : entry->getStringAttribute ("val");
-        if (! SettingsValues::isReadable (name, value))
+        values.set (name, child != nullptr
+                              ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                              : entry->getStringAttribute ("val"));
+    }
+
+    // JUCE's property file writes every value back at each save, escaped, and the program
+    // writes its own keys at the quit: the next start must take that file too.
+    Footprint others;
+    std::array<Footprint, std::size (ownKeys)> own;
+    std::transform (std::begin (ownKeys), std::end (ownKeys), own.begin(), [] (const OwnKey& k) { return k.most; });
+    for (int i = 0; i < values.size(); ++i)
+    {
+        const auto name = values.getAllKeys()[i];
+        const auto value = values.getAllValues()[i];
+        juce::String readBack;
+        auto share = SettingsValues::isReadable (name, value) ? footprintOf (fileWithOneValue (name, value, readBack))
+                                                              : std::nullopt;
+        if (! share.has_value() || ! SettingsValues::isReadable (name, readBack) || ! share->fits())
         {
             key = name;
             return Problem::value;
         }
+        *share -= framing();
+        const auto k = std::find_if (std::begin (ownKeys), std::end (ownKeys),
+                                     [&name] (const OwnKey& o) { return name == o.key; });
+        if (k == std::end (ownKeys))
+            others += *share;
+        else
+            own[static_cast<size_t> (k - std::begin (ownKeys))] = Footprint::larger (*share, k->most);
     }
-    return Problem::none;
+    auto whole = framing();
+    whole += others;
+    for (const auto& o : own)
+        whole += o;
+    return whole.fits() ? Problem::none : Problem::document;
 }
 } // namespace
 

@@ -12,9 +12,10 @@
 
 // The stand-alone settings file as the program reads it at start: the guard, then every key the
 // holder and the window read, with any bytes as the file. The guard keeps the file or moves it
-// aside whole, in one line, deleting nothing; a kept file starts the holder (on a fake device)
-// with every value within its reader's bounds and the processor in range; and the file the
-// program writes back at quit is one the guard keeps.
+// aside whole, in one line, deleting nothing; the file JUCE's property file writes from a kept one
+// is kept too; a kept file starts the holder (on a fake device) with every value within its
+// reader's bounds and the processor in range; and the file the program writes back at quit is
+// one the guard keeps.
 namespace qarn::fuzz
 {
 namespace
@@ -61,6 +62,23 @@ void settingsFile (const uint8_t* data, size_t size)
     }
     QARN_FUZZ_CHECK (outcome == SettingsFileGuard::Outcome::readable);
     QARN_FUZZ_CHECK (messages.str().empty());
+
+    // JUCE's property file alone, loading the file and writing it to a new one: the guard takes
+    // that file too, and JUCE writes it back byte for byte.
+    {
+        const auto copy = folder.getChildFile ("copy.settings");
+        QARN_FUZZ_CHECK (file.copyFileTo (copy));
+        juce::MemoryBlock once, twice;
+        for (auto* written : { &once, &twice })
+        {
+            juce::PropertiesFile settings (copy, options);
+            settings.setNeedsToBeSaved (true);
+            QARN_FUZZ_CHECK (settings.save());
+            QARN_FUZZ_CHECK (copy.loadFileAsData (*written));
+        }
+        QARN_FUZZ_CHECK (once == twice);
+        QARN_FUZZ_CHECK (SettingsFileGuard::isReadable (copy));
+    }
 
     {
         juce::PropertiesFile settings (options);

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "engine/Processor.h"
+#include "engine/StateAttributes.h"
 #include "standalone/SettingsFileGuard.h"
 #include "standalone/StandaloneFilterApp.h"
 
@@ -48,6 +50,30 @@ juce::MemoryBlock realSettingsFile (const juce::File& file, std::function<void (
     juce::MemoryBlock data;
     EXPECT_TRUE (file.loadFileAsData (data));
     return data;
+}
+
+// JUCE's property file loads the file and writes it back, as the program does at every save.
+void writeBackWithJuce (const juce::File& file)
+{
+    juce::PropertiesFile settings (file, juce::StandaloneFilterApp::settingsOptions());
+    settings.setNeedsToBeSaved (true);
+    EXPECT_TRUE (settings.save());
+}
+
+juce::String contentOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data.toString();
+}
+
+// Values that JUCE writes back as an element each.
+juce::String markupEntries (int count)
+{
+    juce::MemoryOutputStream entries;
+    for (int i = 0; i < count; ++i)
+        entries << "<VALUE name=\"m" << i << "\" val=\"&lt;a/&gt;\"/>";
+    return entries.toString();
 }
 
 juce::String manyEntries (int count)
@@ -487,5 +513,184 @@ TEST (SettingsFileGuard, AFileAnotherCopyMovedAsideFirstCountsAsMoved)
         EXPECT_TRUE (settings.saveIfNeeded());
         EXPECT_TRUE (SettingsFileGuard::isReadable (file));
         EXPECT_EQ (othersAside.loadFileAsString(), "damaged");
+    }
+}
+
+TEST (SettingsFileGuard, AFileItTakesItTakesAgainOnceJuceHasWrittenItBack)
+{
+    // Each case is an entry (or several) added to a file as the program writes it. JUCE writes
+    // every value back escaped: '>' as "&gt;", a TAB as "&#9;", "é" as "&#233;", and a value
+    // that parses as XML as an element of the file.
+    struct Case
+    {
+        const char* what;
+        juce::String entries;
+        Outcome outcome;
+    };
+    auto note = [] (const juce::String& value) { return "<VALUE name=\"note\" val=\"" + value + "\"/>"; };
+    auto repeated = [] (const char* utf8, int n)
+    { return juce::String::repeatedString (juce::CharPointer_UTF8 (utf8), n); };
+    auto elementsWithRawGreaterThan = [&] (int values)
+    {
+        juce::MemoryOutputStream entries;
+        for (int i = 0; i < values; ++i)
+            entries << "<VALUE name=\"n" << i << "\"><x a=\"" << repeated (">", 2040) << "\"/></VALUE>";
+        return entries.toString();
+    };
+    const auto markupValues = markupEntries (250);
+    const Case cases[] = {
+        { "nothing added", "", Outcome::readable },
+        { "2,000 '>'", note (repeated (">", 2000)), Outcome::readable },
+        { "2,100 '>'", note (repeated (">", 2100)), Outcome::movedAside },
+        { "2,000 TABs", note (repeated ("\t", 2000)), Outcome::readable },
+        { "2,100 TABs", note (repeated ("\t", 2100)), Outcome::movedAside },
+        { "1,600 accented letters", note (repeated ("\xc3\xa9", 1600)), Outcome::readable },
+        { "1,700 accented letters", note (repeated ("\xc3\xa9", 1700)), Outcome::movedAside },
+        { "one element with 2,040 raw '>' in an attribute", elementsWithRawGreaterThan (1), Outcome::readable },
+        { "120 such elements", elementsWithRawGreaterThan (120), Outcome::movedAside },
+        // Each is one element as it stands and two once JUCE has written it back as an element.
+        { "250 values of markup", markupValues, Outcome::movedAside },
+        { "line breaks and quotes", note ("a&#13;&#10;b&#10;&quot;c&quot; 'd'"), Outcome::readable },
+        { "one name twice: the later value counts", note (repeated (">", 2100)) + note ("short"), Outcome::readable },
+        { "markup in a value", note ("  &lt;a b=&quot;&amp;gt;&quot;  &gt;&lt;c/&gt;&lt;/a&gt;"), Outcome::readable },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        const auto real = realSettingsFile (file).toString();
+        ASSERT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", c.entries + "</PROPERTIES>")));
+        const auto copy = home.home().getChildFile ("copy.settings");
+        ASSERT_TRUE (file.copyFileTo (copy));
+
+        std::ostringstream messages;
+        EXPECT_EQ (SettingsFileGuard::check (file, messages), c.outcome) << messages.str();
+
+        // The file JUCE writes from it gets the same answer, and JUCE writes that one back
+        // byte for byte.
+        writeBackWithJuce (copy);
+        EXPECT_EQ (SettingsFileGuard::isReadable (copy), c.outcome == Outcome::readable);
+        const auto once = contentOf (copy);
+        writeBackWithJuce (copy);
+        EXPECT_EQ (contentOf (copy), once);
+    }
+}
+
+TEST (SettingsFileGuard, TakesTheFilesJuceWritesWithNoValue)
+{
+    const juce::String files[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES/>\r\n",
+        "<PROPERTIES/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES></PROPERTIES>\n",
+    };
+    for (const auto& text : files)
+    {
+        SCOPED_TRACE (text);
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText (text));
+        std::ostringstream messages;
+        EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::readable);
+        EXPECT_EQ (messages.str(), "");
+        writeBackWithJuce (file);
+        EXPECT_EQ (contentOf (file), files[0]);
+        EXPECT_TRUE (SettingsFileGuard::isReadable (file));
+    }
+}
+
+TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHasWrittenItsLargestValues)
+{
+    // The program's own values at their largest: the meter's state with both texts at their
+    // longest, every character written as ten bytes; a device setup with long names and MIDI
+    // inputs up to what its reader allows.
+    const auto largestState = []
+    {
+        Processor processor;
+        const auto text =
+            juce::String::repeatedString (juce::String::charToString (0x10ffff), StateAttributes::maxTextLength);
+        processor.instanceLabel = text;
+        processor.presetName = text;
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        return chunk.toBase64Encoding();
+    }();
+    juce::XmlElement largestSetup ("DEVICESETUP");
+    const auto deviceName = juce::String (juce::CharPointer_UTF8 ("Interface & Co. \"Studio\" <\xc3\x9c> "))
+                            + juce::String::repeatedString ("x", 100);
+    largestSetup.setAttribute ("deviceType", "ALSA");
+    largestSetup.setAttribute ("audioOutputDeviceName", deviceName);
+    largestSetup.setAttribute ("audioInputDeviceName", deviceName);
+    largestSetup.setAttribute ("audioDeviceRate", 192000.0);
+    largestSetup.setAttribute ("audioDeviceBufferSize", 4096);
+    largestSetup.setAttribute ("audioDeviceInChans", juce::String::repeatedString ("1", 64));
+    largestSetup.setAttribute ("audioDeviceOutChans", juce::String::repeatedString ("1", 64));
+    for (int i = 0; i < 31; ++i)
+    {
+        auto* input = largestSetup.createNewChildElement ("MIDIINPUT");
+        input->setAttribute ("name", deviceName + juce::String (i));
+        input->setAttribute ("identifier", "hw:" + juce::String (i) + ",0," + juce::String (i));
+    }
+    auto writeLargestOwnValues = [&] (juce::PropertiesFile& settings)
+    {
+        settings.setValue ("filterState", largestState);
+        settings.setValue ("audioSetup", &largestSetup);
+        settings.setValue ("windowX", -65536);
+        settings.setValue ("windowY", -65536);
+        settings.setValue ("isAlwaysOnTop", false);
+        settings.setValue ("shouldMuteInput", false);
+    };
+
+    // A file of values of the user's, grown by `size` steps of one kind.
+    struct Kind
+    {
+        const char* what;
+        std::function<juce::String (int)> entries;
+        int beyond; // a count the guard refuses
+    };
+    const Kind kinds[] = {
+        { "bytes",
+          [] (int n) { return "<VALUE name=\"note\" val=\"" + juce::String::repeatedString ("a", n) + "\"/>"; },
+          1 << 21 },
+        { "value copying",
+          [] (int n) { return "<VALUE name=\"note\" val=\"" + juce::String::repeatedString (">", n) + "\"/>"; },
+          1 << 21 },
+        { "elements", markupEntries, 1000 },
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.what);
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        auto writeUserFile = [&] (int n)
+        {
+            return file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>" + kind.entries (n)
+                                         + "</PROPERTIES>\n");
+        };
+
+        // The largest the guard takes.
+        int taken = 0, refused = kind.beyond;
+        while (refused - taken > 1)
+        {
+            const auto n = (taken + refused) / 2;
+            ASSERT_TRUE (writeUserFile (n));
+            (SettingsFileGuard::isReadable (file) ? taken : refused) = n;
+        }
+        ASSERT_GT (taken, 0);
+        ASSERT_TRUE (writeUserFile (taken));
+        {
+            juce::PropertiesFile settings (file, juce::StandaloneFilterApp::settingsOptions());
+            writeLargestOwnValues (settings);
+            ASSERT_TRUE (settings.save());
+        }
+        std::ostringstream messages;
+        EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::readable) << messages.str();
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (juce::PropertiesFile (file, juce::StandaloneFilterApp::settingsOptions()).getValue ("filterState"),
+                   largestState);
     }
 }
