@@ -31,7 +31,8 @@ public:
 
     // True for a regular file of at most 1 MiB that holds the XML property file this program
     // writes, within the bounds every outside document is held to, each of whose values the
-    // program's readers take (SettingsValues).
+    // program's readers take (SettingsValues); and the file JUCE's property file writes back from
+    // it, whatever the program writes under its own keys, is one this takes too.
     static bool isReadable (const juce::File& settingsFile);
 
     // Moves `from` to `to` unless something is at `to`: false with the error (EEXIST when
