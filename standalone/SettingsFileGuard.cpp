@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -118,10 +119,50 @@ constexpr OwnKey ownKeys[] = {
     { juce::StandalonePluginHolder::muteInputKey, { 64, 1, 0 } },
 };
 
+// Keeps what is written up to a bound, and notes that more came: a value JUCE writes back many
+// times as long is known too large without holding or reading all of it.
+class BoundedOutput final : public juce::OutputStream
+{
+public:
+    explicit BoundedOutput (size_t bound)
+        : limit (bound)
+    {
+    }
+
+    bool write (const void* data, size_t bytes) override
+    {
+        if (bytes > limit - kept.size())
+        {
+            overflowed = true;
+            return true;
+        }
+        kept.append (static_cast<const char*> (data), bytes);
+        return true;
+    }
+
+    void flush() override {}
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return static_cast<juce::int64> (kept.size()); }
+
+    // The text, or nothing when more came than the bound.
+    std::optional<juce::String> text() const
+    {
+        if (overflowed)
+            return {};
+        return juce::String::fromUTF8 (kept.data(), static_cast<int> (kept.size()));
+    }
+
+private:
+    const size_t limit;
+    std::string kept;
+    bool overflowed = false;
+};
+
 // The file JUCE's property file writes with one value in it: the header and the root framing
 // every value, then the value as a VALUE element (a value that JUCE's parser reads as an element
-// becomes its child, any other goes into "val", escaped).
-juce::String fileWithOneValue (const juce::String& name, const juce::String& value, juce::String& readBack)
+// becomes its child, any other goes into "val", escaped). Nothing for a file beyond the bound.
+std::optional<juce::String> fileWithOneValue (const juce::String& name, const juce::String& value,
+                                              juce::String& readBack)
 {
     juce::XmlElement file ("PROPERTIES");
     auto* entry = file.createNewChildElement ("VALUE");
@@ -140,15 +181,20 @@ juce::String fileWithOneValue (const juce::String& name, const juce::String& val
         readBack = value;
         entry->setAttribute ("val", value);
     }
-    return file.toString();
+    BoundedOutput out (static_cast<size_t> (SafeXml::maxFileBytes));
+    file.writeTo (out, {});
+    return out.text();
 }
 
-std::optional<Footprint> footprintOf (const juce::String& writtenFile)
+std::optional<Footprint> footprintOf (const std::optional<juce::String>& writtenFile)
 {
-    const auto work = SafeXml::measureJuceParserWork (writtenFile, maxSettingsElements);
+    if (! writtenFile.has_value())
+        return {};
+    const auto work = SafeXml::measureJuceParserWork (*writtenFile, maxSettingsElements);
     if (! work.has_value())
         return {};
-    return Footprint { static_cast<juce::int64> (writtenFile.getNumBytesAsUTF8()), work->elements, work->valueCopying };
+    return Footprint { static_cast<juce::int64> (writtenFile->getNumBytesAsUTF8()), work->elements,
+                       work->valueCopying };
 }
 
 // The header and the root, which every file of one or more values shares.
