@@ -13,6 +13,8 @@
 //   qarn_e2e_tool set FILE KEY VALUE       sets a key of a settings file (created if missing)
 //   qarn_e2e_tool get FILE KEY             prints a key's value
 //   qarn_e2e_tool keys FILE                prints every key, one a line
+//   qarn_e2e_tool keeps FILE EARLIER       every key of settings file EARLIER is in FILE with the
+//       same value; else prints the first that is not and exits 1
 //   qarn_e2e_tool compare WAV GAIN_L GAIN_R
 //       WAV holds input L, input R, output L, output R. After aligning, and from 100 ms on,
 //       each output must equal its input times the gain (0: silence).
@@ -262,6 +264,18 @@ int main (int argc, char** argv)
         auto settings = openSettings (args[1]);
         for (auto& key : settings.getAllProperties().getAllKeys())
             std::cout << key << std::endl;
+        return 0;
+    }
+    if (command == "keeps" && args.size() == 3)
+    {
+        const auto now = openSettings (args[1]).getAllProperties();
+        const auto earlier = openSettings (args[2]).getAllProperties();
+        for (auto& key : earlier.getAllKeys())
+            if (! now.containsKey (key) || now[key] != earlier[key])
+            {
+                std::cout << (now.containsKey (key) ? "changed: " : "missing: ") << key << std::endl;
+                return 1;
+            }
         return 0;
     }
     if (command == "compare" && args.size() == 4)

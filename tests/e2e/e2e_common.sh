@@ -65,6 +65,18 @@ use_private_home() {
   settings="$HOME/.QARN/QARN.settings"
 }
 
+# begin_window_run NAME: for a script run under with_xvfb.sh without an audio server: sets
+# `display`, a temporary `work` folder (qarn-NAME.*, removed at exit after every process started
+# here is stopped) and a private home in it.
+begin_window_run() {
+  display="${DISPLAY:-}"
+  [ -n "$display" ] || { echo "FAIL: no DISPLAY; run this under tests/e2e/with_xvfb.sh"; exit 1; }
+  work="$(mktemp -d "/tmp/qarn-$1.XXXXXX")"
+  trap cleanup EXIT
+  use_private_home
+  export JACK_NO_START_SERVER=1
+}
+
 # shot NAME: the whole display ($display) as $outdir/NAME.
 shot() {
   /usr/bin/import -display "$display" -window root "$outdir/$1" 2> "$work/import.log" \
@@ -72,16 +84,35 @@ shot() {
   echo "screenshot: $outdir/$1"
 }
 
-# quit_cleanly PID: SIGTERM must end the program within 5 s, with exit status 0.
+# quit_cleanly PID [TENTHS]: SIGTERM must end the program within TENTHS tenths of a second
+# (default 50), with exit status 0.
 quit_cleanly() {
-  local pid="$1" rc=0 ended=""
+  local pid="$1" tenths="${2:-50}" rc=0 ended=""
   kill -TERM "$pid"
-  for _ in $(seq 1 50); do kill -0 "$pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
-  [ -n "$ended" ] || fail "SIGTERM did not end the program within 5 s"
+  for _ in $(seq 1 "$tenths"); do kill -0 "$pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
+  [ -n "$ended" ] || fail "SIGTERM did not end the program within $((tenths / 10)) s"
   wait "$pid" || rc=$?
   forget_pid "$pid"
   [ "$rc" -eq 0 ] || fail "the program ended with $rc"
 }
+
+# show_and_quit LOG: the program ($app, on $display, its output in LOG) shows its window within
+# 10 s, runs a second more, and SIGTERM ends it within 2 s with exit status 0. Needs xdotool.
+show_and_quit() {
+  local pid started
+  DISPLAY="$display" "$app" > "$1" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  started="$(date +%s%N)"
+  wait_quit_handler "$pid" || fail "the program did not start"
+  wait_for 100 xdotool search --onlyvisible --pid "$pid" --name '^QARN$' || fail "no window within 10 s"
+  echo "window after $((($(date +%s%N) - started) / 1000000)) ms"
+  sleep 1
+  quit_cleanly "$pid" 20
+}
+
+# repeat TEXT N: TEXT N times over.
+repeat() { awk -v text="$1" -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", text }'; }
 
 # Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
 wait_for() {

@@ -16,17 +16,9 @@ tool="$2"
 source "$(cd "$(dirname "$0")" && pwd)/e2e_common.sh"
 require_tools xdotool
 
-display="${DISPLAY:-}"
-[ -n "$display" ] || { echo "FAIL: no DISPLAY; run this under tests/e2e/with_xvfb.sh"; exit 1; }
-
-work="$(mktemp -d /tmp/qarn-hostile.XXXXXX)"
-trap cleanup EXIT
-
-use_private_home
-export JACK_NO_START_SERVER=1
+begin_window_run hostile
 product="$XDG_CONFIG_HOME/Orvandell/QARN"
 mkdir -p "$product/UserPresets"
-repeat() { awk -v text="$1" -v n="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", text }'; }
 hostile="<OrvandellQARN>$(repeat '&' 150000)</OrvandellQARN>"
 printf '%s' "$hostile" > "$product/default.xml"
 printf '%s' "$hostile" > "$product/settings.xml"
@@ -41,28 +33,7 @@ printf '%s' "$hostile" > "$product/UserPresets/hostile.xml"
 mkdir "$work/before"
 cp "$settings" "$product/default.xml" "$product/settings.xml" "$product/UserPresets/hostile.xml" "$work/before/"
 
-DISPLAY="$display" "$app" > "$work/app.log" 2>&1 &
-app_pid=$!
-pids+=("$app_pid")
-started="$(date +%s%N)"
-wait_quit_handler "$app_pid" || fail "the program did not start"
-shown=""
-for _ in $(seq 1 100); do
-  xdotool search --onlyvisible --pid "$app_pid" --name '^QARN$' > /dev/null 2>&1 && { shown=1; break; }
-  sleep 0.1
-done
-[ -n "$shown" ] || fail "no window within 10 s"
-echo "window after $((($(date +%s%N) - started) / 1000000)) ms"
-sleep 1
-
-kill -TERM "$app_pid"
-ended=""
-for _ in $(seq 1 20); do kill -0 "$app_pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
-[ -n "$ended" ] || fail "SIGTERM did not end the program within 2 s"
-rc=0
-wait "$app_pid" || rc=$?
-forget_pid "$app_pid"
-[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+show_and_quit "$work/app.log"
 
 [ "$(grep -c 'moved it to' "$work/app.log")" -eq 1 ] || fail "not one line about the settings file"
 cmp -s "$work/before/QARN.settings" "$settings.unreadable" || fail "the settings file was not kept whole"
