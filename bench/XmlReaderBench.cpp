@@ -1,9 +1,13 @@
+#include "BenchHome.h"
+
+#include "engine/Processor.h"
 #include "engine/SafeXml.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 // The reader behind SafeXml::parse on the worst text of each kind it admits, and on texts it
@@ -12,7 +16,8 @@
 // SafeXml::isSafeForJuceParser lets JUCE's parser read the text (the stand-alone settings file),
 // JUCE's parser reads it too, in the rows XmlReadJuce; the workBound rows hold JUCE's value
 // copying just under maxJuceValueWork. Each set-up checks that the text is admitted or refused
-// as its row says.
+// as its row says. The rows XmlReadState read the texts that build the most elements as a host
+// state, through Processor::setStateInformation, the tree's destruction included.
 //   qarn_bench --benchmark_filter=XmlRead
 
 namespace
@@ -180,6 +185,7 @@ const Case cases[] = {
     // CDATA.
     { "cdataSections", [] (size_t b) { return around (rootOpen, "<![CDATA[]]>", ' ', rootClose, b); }, true, all },
     { "cdataAfterText", [] (size_t b) { return around (rootOpen, "x<![CDATA[]]>", ' ', rootClose, b); }, true, all },
+    { "textElements", [] (size_t b) { return around (rootOpen, "<![CDATA[]]>x", 'x', rootClose, b); }, true, all },
     { "cdataOfBrackets", [] (size_t b) { return around (rootOpen + "<![CDATA[", "]", ']', "]]>" + rootClose, b); },
       true, all },
     // Elements and text.
@@ -261,6 +267,52 @@ void readJuce (benchmark::State& state, const Case& c, size_t bytes)
     state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (bytes));
 }
 
+// As a host state chunk is read: SafeXml::parseStateChunk, then the document's values.
+void readState (benchmark::State& state, const Case& c, size_t bytes)
+{
+    const auto text = textOf (c, bytes);
+    if (! hasSize (state, text, bytes))
+        return;
+    juce::MemoryBlock chunk;
+    {
+        juce::MemoryOutputStream out (chunk, false);
+        out.writeInt (static_cast<int> (SafeXml::stateChunkMagic));
+        out.writeInt (static_cast<int> (bytes));
+        out.write (text.toRawUTF8(), bytes);
+        out.writeByte (0);
+    }
+    const auto root = SafeXml::parseStateChunk (chunk.getData(), static_cast<int> (chunk.getSize()));
+    if (root == nullptr || root->getTagName() != stateTagName())
+    {
+        state.SkipWithError ("the chunk is not read as a state");
+        return;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    BenchHome home ("xml-read-state");
+    Processor p;
+    for (auto _ : state)
+        p.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (bytes));
+}
+
+// The ones that build the most elements.
+const char* const stateCases[] = { "textElements", "cdataSections", "contentNoCharacter" };
+
+// An attribute of a million characters holding one that is no Unicode character, read through
+// SafeXml::readText cut to a label's length (256) and whole.
+void readLongText (benchmark::State& state)
+{
+    const auto half = juce::String::repeatedString ("a", 500000);
+    juce::XmlElement xml ("r");
+    xml.setAttribute ("t", half + juce::String::charToString (0xd800) + half);
+    for (auto _ : state)
+    {
+        auto text = SafeXml::readText (xml, "t", static_cast<int> (state.range (0)));
+        benchmark::DoNotOptimize (text);
+    }
+}
+
 [[maybe_unused]] const bool registered = []
 {
     for (const auto& c : cases)
@@ -270,7 +322,12 @@ void readJuce (benchmark::State& state, const Case& c, size_t bytes)
             benchmark::RegisterBenchmark (("XmlRead" + suffix).c_str(), readOurs, c, bytes);
             if (bytes <= c.juceUpTo)
                 benchmark::RegisterBenchmark (("XmlReadJuce" + suffix).c_str(), readJuce, c, bytes);
+            if (std::find_if (std::begin (stateCases), std::end (stateCases),
+                              [&] (const char* name) { return std::strcmp (name, c.name) == 0; })
+                != std::end (stateCases))
+                benchmark::RegisterBenchmark (("XmlReadState" + suffix).c_str(), readState, c, bytes);
         }
+    benchmark::RegisterBenchmark ("XmlReadLongText", readLongText)->Arg (256)->Arg (1 << 20);
     return true;
 }();
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -635,30 +636,41 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     return parse (juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + bytes)));
 }
 
-juce::String cleanText (const juce::String& text)
+namespace
 {
-    auto isScalarValue = [] (juce::juce_wchar c)
-    {
-        const auto u = static_cast<juce::uint32> (c);
-        return u != 0 && u <= 0x10ffff && (u < 0xd800 || u > 0xdfff);
-    };
+// The first maxLength characters of the text that are scalar values. Gathered as UTF-8 and made
+// into a string once: appending to a juce::String measures and copies it whole each time.
+juce::String scalarValuesUpTo (const juce::String& text, int maxLength)
+{
+    auto isCharacter = [] (juce::juce_wchar c) { return isScalarValue (static_cast<juce::uint32> (c)); };
 
     bool clean = true;
     for (auto p = text.getCharPointer(); clean && ! p.isEmpty();)
-        clean = isScalarValue (p.getAndAdvance());
+        clean = isCharacter (p.getAndAdvance());
     if (clean)
-        return text;
+        return text.substring (0, maxLength);
 
-    juce::String result;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        if (const auto c = p.getAndAdvance(); isScalarValue (c))
-            result += c;
-    return result;
+    std::string kept;
+    kept.reserve (std::min (text.getNumBytesAsUTF8(), static_cast<size_t> (std::max (maxLength, 0)) * 4));
+    int count = 0;
+    for (auto p = text.getCharPointer(); count < maxLength && ! p.isEmpty();)
+        if (const auto c = p.getAndAdvance(); isCharacter (c))
+        {
+            appendUtf8 (kept, c);
+            ++count;
+        }
+    return juce::String::fromUTF8 (kept.data(), static_cast<int> (kept.size()));
+}
+} // namespace
+
+juce::String cleanText (const juce::String& text)
+{
+    return scalarValuesUpTo (text, std::numeric_limits<int>::max());
 }
 
 juce::String readText (const juce::XmlElement& xml, juce::StringRef name, int maxLength)
 {
-    return cleanText (xml.getStringAttribute (name)).substring (0, maxLength);
+    return scalarValuesUpTo (xml.getStringAttribute (name), maxLength);
 }
 
 bool writeDocument (const juce::XmlElement& element, const juce::File& file, bool createParentFolders)

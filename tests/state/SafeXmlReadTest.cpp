@@ -138,3 +138,45 @@ TEST (SafeXmlRead, JucesParserIsHandedNoValueItCopiesTooOften)
         EXPECT_NE (SafeXml::parse (c.text), nullptr); // ours reads them all
     }
 }
+
+// A character that is no Unicode scalar value (a surrogate, beyond U+10FFFF) is dropped wherever
+// it stands, and a text is cut after maxLength of the characters kept.
+TEST (SafeXmlRead, ReadTextDropsNoCharacterAndCutsAfterTheCharactersKept)
+{
+    const auto surrogate = juce::String::charToString (0xd800);
+    const auto beyond = juce::String::charToString (0x110000);
+    const auto farBeyond = juce::String::charToString (0x1fffff);
+    const auto wide = juce::String::charToString (0x10ffff);
+    const auto half = juce::String::repeatedString ("a", 500000);
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        int maxLength;
+        juce::String cleaned, read; // by cleanText, by readText at maxLength
+    };
+    const Case cases[] = {
+        { "empty", "", 256, "", "" },
+        { "clean", "Drums & Bass", 256, "Drums & Bass", "Drums & Bass" },
+        { "clean, cut", "Drums & Bass", 5, "Drums & Bass", "Drums" },
+        { "the widest character is kept", wide + "x" + wide, 2, wide + "x" + wide, wide + "x" },
+        { "at the start", surrogate + "ab", 256, "ab", "ab" },
+        { "in the middle", "a" + surrogate + beyond + "b", 256, "ab", "ab" },
+        { "at the end", "ab" + farBeyond, 256, "ab", "ab" },
+        { "nothing else", surrogate + beyond + farBeyond, 256, "", "" },
+        { "before the cut", surrogate + "a" + beyond + "bc" + farBeyond + "d", 3, "abcd", "abc" },
+        { "right after the cut", "a" + surrogate + "bc" + beyond + "d", 3, "abcd", "abc" },
+        { "cut to nothing", surrogate + "ab", 0, "ab", "" },
+        { "a long text", half + surrogate + half, 256, half + half, half.substring (0, 256) },
+        { "a long text read whole", half + surrogate + half, 1 << 20, half + half, half + half },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::XmlElement xml ("r");
+        xml.setAttribute ("t", c.text);
+        EXPECT_EQ (SafeXml::cleanText (c.text), c.cleaned);
+        EXPECT_EQ (SafeXml::readText (xml, "t", c.maxLength), c.read);
+        EXPECT_TRUE (SafeXml::readText (xml, "absent", c.maxLength).isEmpty());
+    }
+}
