@@ -37,8 +37,7 @@ const Case cases[] = {
     { "plainValue", [] (int, size_t share) { return "<VALUE name=\"note\" val=\"" + run ('a', share) + "\"/>"; }, 1,
       true },
     // Written back six times as long, and far too much for JUCE's parser then.
-    { "quotes", [] (int, size_t share) { return "<VALUE name=\"note\" val='" + run ('"', share) + "'/>"; }, 1,
-      false },
+    { "quotes", [] (int, size_t share) { return "<VALUE name=\"note\" val='" + run ('"', share) + "'/>"; }, 1, false },
     // Each value alone within the work bound once written back, two of them beyond it.
     { "greaterThanRuns",
       [] (int i, size_t) { return "<VALUE name=\"n" + std::to_string (i) + "\" val=\"" + run ('>', 2000) + "\"/>"; },
@@ -55,14 +54,24 @@ const Case cases[] = {
                  + "&quot;/&gt;\"/>";
       },
       100, true },
+    // Values of markup naming as many attributes as fit, each a name of its own for JUCE's parser
+    // to intern: refused before JUCE reads any of them.
+    { "attributeNames",
+      [] (int i, size_t share)
+      {
+          std::string entry = "<VALUE name=\"n" + std::to_string (i) + "\" val=\"&lt;x";
+          for (int a = 0; entry.size() + 24 < share; ++a)
+              entry += " v" + std::to_string (i) + "_" + std::to_string (a) + "=''";
+          return entry + "/&gt;\"/>";
+      },
+      20, false },
 };
 
 // Exactly `bytes`: the entries fill about seven eighths, white space the rest (JUCE drops it
 // when it writes the file back).
 std::string fileOf (const Case& c, size_t bytes)
 {
-    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n",
-                      tail = "\n</PROPERTIES>\n";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n", tail = "\n</PROPERTIES>\n";
     const auto room = bytes - head.size() - tail.size();
     const auto share = room * 7 / 8 / static_cast<size_t> (c.count) - 64;
     std::string body;

@@ -66,7 +66,7 @@ public:
         // them, to the value read so far, measuring and copying it whole each time: about the
         // entities of each value times its length, summed.
         juce::uint64 juceValueWork = 0;
-        int elements = 0;
+        int elements = 0, attributes = 0;
         std::unique_ptr<juce::XmlElement> root; // when built
     };
 
@@ -78,6 +78,7 @@ public:
         outcome.result = reader.document (elementLimit);
         outcome.juceValueWork = reader.juceValueWork;
         outcome.elements = reader.elements;
+        outcome.attributes = reader.attributes;
         if (outcome.result == Result::withinBounds && build)
             outcome.root = std::move (reader.root);
         return outcome;
@@ -258,7 +259,7 @@ private:
                 break;
         }
 
-        int attributes = 0, depth = 0;
+        int depth = 0;
         do
         {
             // At a '<' that opens an element.
@@ -404,7 +405,7 @@ private:
     const char* const end;
     const bool build;
     juce::uint64 juceValueWork = 0;
-    int elements = 0;
+    int elements = 0, attributes = 0;
     std::unique_ptr<juce::XmlElement> root;
     std::vector<OpenElement> open;
     std::vector<juce::Identifier> names; // of the element being read
@@ -433,7 +434,7 @@ std::optional<JuceParserWork> measureJuceParserWork (const juce::String& text, i
     const auto outcome = readPlain (text, elementLimit, false);
     if (outcome.result != PlainXmlReader::Result::withinBounds)
         return {};
-    return JuceParserWork { outcome.elements, outcome.juceValueWork };
+    return JuceParserWork { outcome.elements, outcome.attributes, outcome.juceValueWork };
 }
 
 bool isSafeForJuceParser (const juce::String& text, int elementLimit)

@@ -47,11 +47,13 @@ constexpr int maxExponentDigits = 3; // no double needs more (1e308)
 // else: a DTD, an instruction inside the root, an unknown entity, a '<' in a value.
 bool isWithinBounds (const juce::String& text, int elementLimit = maxElements);
 
-// What JUCE's parser does with a text in the plain form: the elements it reads (its opening tags), and
-// its copying of attribute values (the entities of each value times its length in bytes, summed).
+// What JUCE's parser does with a text in the plain form: the elements (opening tags) and
+// attributes it reads, and its copying of attribute values (the entities of each value times
+// its length in bytes, summed).
 struct JuceParserWork
 {
     int elements = 0;
+    int attributes = 0;
     juce::uint64 valueCopying = 0;
 };
 

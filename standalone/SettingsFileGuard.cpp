@@ -70,12 +70,14 @@ struct Footprint
 {
     juce::int64 bytes = 0;
     int elements = 0;
+    int attributes = 0;
     juce::uint64 work = 0;
 
     Footprint& operator+= (const Footprint& other)
     {
         bytes += other.bytes;
         elements += other.elements;
+        attributes += other.attributes;
         work += other.work;
         return *this;
     }
@@ -84,19 +86,22 @@ struct Footprint
     {
         bytes -= other.bytes;
         elements -= other.elements;
+        attributes -= other.attributes;
         work -= other.work;
         return *this;
     }
 
     static Footprint larger (const Footprint& a, const Footprint& b)
     {
-        return { std::max (a.bytes, b.bytes), std::max (a.elements, b.elements), std::max (a.work, b.work) };
+        return { std::max (a.bytes, b.bytes), std::max (a.elements, b.elements), std::max (a.attributes, b.attributes),
+                 std::max (a.work, b.work) };
     }
 
     // Within the bounds the whole file is held to.
     bool fits() const
     {
-        return bytes <= SafeXml::maxFileBytes && elements <= maxSettingsElements && work <= SafeXml::maxJuceValueWork;
+        return bytes <= SafeXml::maxFileBytes && elements <= maxSettingsElements && attributes <= SafeXml::maxAttributes
+               && work <= SafeXml::maxJuceValueWork;
     }
 };
 
@@ -110,13 +115,16 @@ struct OwnKey
 };
 constexpr OwnKey ownKeys[] = {
     // The meter's state in base 64: about 8 kB with both texts at their longest.
-    { juce::StandalonePluginHolder::filterStateKey, { 32 * 1024, 1, 0 } },
-    // The device setup: names of devices, and the MIDI inputs its reader allows.
-    { juce::StandalonePluginHolder::audioSetupKey, { 32 * 1024, 1 + SafeXml::maxElements, 1 << 16 } },
-    { juce::StandalonePluginHolder::windowXKey, { 64, 1, 0 } },
-    { juce::StandalonePluginHolder::windowYKey, { 64, 1, 0 } },
-    { juce::StandalonePluginHolder::alwaysOnTopKey, { 64, 1, 0 } },
-    { juce::StandalonePluginHolder::muteInputKey, { 64, 1, 0 } },
+    { juce::StandalonePluginHolder::filterStateKey, { 32 * 1024, 1, 2, 0 } },
+    // The device setup as JUCE's device manager writes it: nine attributes, the MIDI inputs its
+    // reader allows with two each, and device names of a few hundred characters beyond ASCII.
+    { juce::StandalonePluginHolder::audioSetupKey,
+      { 2 * SettingsValues::maxDeviceSetupBytes, SafeXml::maxElements + 1, 1 + 9 + 2 * (SafeXml::maxElements - 1),
+        1 << 18 } },
+    { juce::StandalonePluginHolder::windowXKey, { 64, 1, 2, 0 } },
+    { juce::StandalonePluginHolder::windowYKey, { 64, 1, 2, 0 } },
+    { juce::StandalonePluginHolder::alwaysOnTopKey, { 64, 1, 2, 0 } },
+    { juce::StandalonePluginHolder::muteInputKey, { 64, 1, 2, 0 } },
 };
 
 // Keeps what is written up to a bound, and notes that more came: a value JUCE writes back many
@@ -193,7 +201,7 @@ std::optional<Footprint> footprintOf (const std::optional<juce::String>& written
     const auto work = SafeXml::measureJuceParserWork (*writtenFile, maxSettingsElements);
     if (! work.has_value())
         return {};
-    return Footprint { static_cast<juce::int64> (writtenFile->getNumBytesAsUTF8()), work->elements,
+    return Footprint { static_cast<juce::int64> (writtenFile->getNumBytesAsUTF8()), work->elements, work->attributes,
                        work->valueCopying };
 }
 
@@ -208,9 +216,45 @@ Footprint framing()
         two.createNewChildElement ("VALUE");
         const auto bytes = [] (const juce::XmlElement& e)
         { return static_cast<juce::int64> (e.toString().getNumBytesAsUTF8()); };
-        return Footprint { 2 * bytes (one) - bytes (two), 1, 0 };
+        return Footprint { 2 * bytes (one) - bytes (two), 1, 0, 0 };
     }();
     return shared;
+}
+
+// Each value as JUCE's property file takes it: a child element as its text, else "val"; of two
+// values with one name, the later one in the place of the first.
+juce::StringPairArray valuesOf (const juce::XmlElement& properties)
+{
+    juce::StringPairArray values (juce::StandaloneFilterApp::settingsOptions().ignoreCaseOfKeyNames);
+    for (const auto* entry : properties.getChildWithTagNameIterator ("VALUE"))
+    {
+        const auto name = entry->getStringAttribute ("name");
+        if (name.isEmpty())
+            continue;
+        const auto* child = entry->getFirstChildElement();
+        values.set (name, child != nullptr
+                              ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                              : entry->getStringAttribute ("val"));
+    }
+    return values;
+}
+
+// JUCE's parser interns every attribute name it reads in a pool with a linear insert, and a value
+// may hold markup of many attributes as escaped text. So before JUCE reads any value, the
+// attributes of all values together, as JUCE writes them back, are held to the bound (each value
+// of markup counted by the reader alone, in linear time).
+bool holdsFewNames (const juce::StringPairArray& values)
+{
+    int attributes = 0;
+    for (const auto& value : values.getAllValues())
+    {
+        const auto markup = value.trimStart().startsWithChar ('<');
+        const auto work = markup ? SafeXml::measureJuceParserWork (value) : std::nullopt;
+        attributes += 1 + (work.has_value() ? work->attributes : 1);
+        if (attributes > SafeXml::maxAttributes)
+            return false;
+    }
+    return true;
 }
 
 enum class Problem
@@ -241,19 +285,9 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     if (xml == nullptr || xml->getTagName() != "PROPERTIES" || SettingsValues::holdsText (*xml))
         return Problem::document;
 
-    // Each value as JUCE's property file takes it: a child element as its text, else "val"; of
-    // two values with one name, the later one in the place of the first.
-    juce::StringPairArray values (juce::StandaloneFilterApp::settingsOptions().ignoreCaseOfKeyNames);
-    for (const auto* entry : xml->getChildWithTagNameIterator ("VALUE"))
-    {
-        const auto name = entry->getStringAttribute ("name");
-        if (name.isEmpty())
-            continue;
-        const auto* child = entry->getFirstChildElement();
-        values.set (name, child != nullptr
-                              ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                              : entry->getStringAttribute ("val"));
-    }
+    const auto values = valuesOf (*xml);
+    if (! holdsFewNames (values))
+        return Problem::document;
 
     // JUCE's property file writes every value back at each save, escaped, and the program
     // writes its own keys at the quit: the next start must take that file too.

@@ -70,6 +70,8 @@ std::optional<bool> readSwitch (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text)
 {
+    if (text.getNumBytesAsUTF8() > static_cast<size_t> (maxDeviceSetupBytes))
+        return {};
     auto xml = SafeXml::parse (text);
     if (xml == nullptr || ! xml->hasTagName ("DEVICESETUP"))
         return {};

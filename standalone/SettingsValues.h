@@ -19,6 +19,9 @@ constexpr int maxStateBytes = 1 << 20;
 constexpr int maxCoordinate = 1 << 16;
 // One binary digit per channel; JUCE reads these in quadratic time.
 constexpr int maxChannelDigits = 1024;
+// A device setup is a few hundred bytes, a few kilobytes with MIDI inputs; the guard keeps room
+// for twice this in the file the program writes back.
+constexpr int maxDeviceSetupBytes = 16 * 1024;
 
 // "filterState": JUCE's base-64 form, the byte count, a ".", then the characters. True, with
 // the bytes, for a count of 1 to maxStateBytes that the characters carry in full.
@@ -30,8 +33,8 @@ std::optional<int> readCoordinate (const juce::String& text);
 // "isAlwaysOnTop", "shouldMuteInput": "1" or "0", as a bool is written.
 std::optional<bool> readSwitch (const juce::String& text);
 
-// "audioSetup": the device manager's DEVICESETUP element within bounds; null for an empty,
-// broken or out-of-bounds text.
+// "audioSetup": the device manager's DEVICESETUP element within bounds (at most
+// maxDeviceSetupBytes as UTF-8); null for an empty, broken or out-of-bounds text.
 std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text);
 
 // True when the element holds text (or CDATA) at any depth. Neither JUCE nor this program writes

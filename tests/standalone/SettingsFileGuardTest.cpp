@@ -76,6 +76,20 @@ juce::String markupEntries (int count)
     return entries.toString();
 }
 
+// Values of markup, each an element with `attributes` attributes of names of its own.
+juce::String markupWithAttributes (int values, int attributes)
+{
+    juce::MemoryOutputStream entries;
+    for (int v = 0; v < values; ++v)
+    {
+        entries << "<VALUE name=\"n" << v << "\" val=\"&lt;x";
+        for (int a = 0; a < attributes; ++a)
+            entries << " v" << v << "_" << a << "=''";
+        entries << "/&gt;\"/>";
+    }
+    return entries.toString();
+}
+
 juce::String manyEntries (int count)
 {
     juce::MemoryOutputStream text;
@@ -187,6 +201,9 @@ TEST (SettingsFileGuard, KeepsWhatTheProgramWroteAndMovesAnythingElseAsideInOneL
         { "only a byte-order mark",
           [] (const juce::File& f, const juce::MemoryBlock&) { f.replaceWithData ("\xef\xbb\xbf", 3); },
           Outcome::movedAside },
+        // JUCE's parser interns every attribute name, with a linear insert.
+        { "values of markup naming 60,000 attributes", withEntry (markupWithAttributes (60, 1000)),
+          Outcome::movedAside },
         { "20000 entries", text (manyEntries (20000)), Outcome::movedAside },
         { "over 1 MiB", text (manyEntries (60000)), Outcome::movedAside },
         { "a folder", [] (const juce::File& f, const juce::MemoryBlock&) { f.getChildFile ("inner").create(); },
@@ -282,6 +299,12 @@ TEST (SettingsFileGuard, MovesAsideAFileWithAValueThatItsReaderDoesNotTake)
         { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioDeviceRate=\"1e300\"/>", false },
         { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\" audioDeviceBufferSize=\"-64\"/>", false },
         { "audioSetup", "<OTHER deviceType=\"ALSA\"/>", false },
+        // The guard keeps room for the device setup the program writes back, which repeats the
+        // MIDI inputs the file names.
+        { "audioSetup",
+          "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"" + juce::String::repeatedString ("x", 16400)
+              + "\"/>",
+          false },
         { "audioSetup", "not a device setup", false },
         { "aKeyNobodyReads", "any text at all", true },
     };
@@ -530,11 +553,11 @@ TEST (SettingsFileGuard, AFileItTakesItTakesAgainOnceJuceHasWrittenItBack)
     auto note = [] (const juce::String& value) { return "<VALUE name=\"note\" val=\"" + value + "\"/>"; };
     auto repeated = [] (const char* utf8, int n)
     { return juce::String::repeatedString (juce::CharPointer_UTF8 (utf8), n); };
-    auto elementsWithRawGreaterThan = [&] (int values)
+    auto elementsWithRawGreaterThan = [&] (int values, int count)
     {
         juce::MemoryOutputStream entries;
         for (int i = 0; i < values; ++i)
-            entries << "<VALUE name=\"n" << i << "\"><x a=\"" << repeated (">", 2040) << "\"/></VALUE>";
+            entries << "<VALUE name=\"n" << i << "\"><x a=\"" << repeated (">", count) << "\"/></VALUE>";
         return entries.toString();
     };
     const auto markupValues = markupEntries (250);
@@ -546,10 +569,13 @@ TEST (SettingsFileGuard, AFileItTakesItTakesAgainOnceJuceHasWrittenItBack)
         { "2,100 TABs", note (repeated ("\t", 2100)), Outcome::movedAside },
         { "1,600 accented letters", note (repeated ("\xc3\xa9", 1600)), Outcome::readable },
         { "1,700 accented letters", note (repeated ("\xc3\xa9", 1700)), Outcome::movedAside },
-        { "one element with 2,040 raw '>' in an attribute", elementsWithRawGreaterThan (1), Outcome::readable },
-        { "120 such elements", elementsWithRawGreaterThan (120), Outcome::movedAside },
+        { "one element with 2,000 raw '>' in an attribute", elementsWithRawGreaterThan (1, 2000), Outcome::readable },
+        { "120 elements with 2,040 each", elementsWithRawGreaterThan (120, 2040), Outcome::movedAside },
         // Each is one element as it stands and two once JUCE has written it back as an element.
         { "250 values of markup", markupValues, Outcome::movedAside },
+        // Two attributes each as they stand, 521 each once JUCE has written them back as elements.
+        { "two values of markup with 520 attributes each", markupWithAttributes (2, 520), Outcome::movedAside },
+        { "one value of markup with 900 attributes", markupWithAttributes (1, 900), Outcome::readable },
         { "line breaks and quotes", note ("a&#13;&#10;b&#10;&quot;c&quot; 'd'"), Outcome::readable },
         { "one name twice: the later value counts", note (repeated (">", 2100)) + note ("short"), Outcome::readable },
         { "markup in a value", note ("  &lt;a b=&quot;&amp;gt;&quot;  &gt;&lt;c/&gt;&lt;/a&gt;"), Outcome::readable },
@@ -619,8 +645,7 @@ TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHas
         return chunk.toBase64Encoding();
     }();
     juce::XmlElement largestSetup ("DEVICESETUP");
-    const auto deviceName = juce::String (juce::CharPointer_UTF8 ("Interface & Co. \"Studio\" <\xc3\x9c> "))
-                            + juce::String::repeatedString ("x", 100);
+    const auto deviceName = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\x9c"), 80);
     largestSetup.setAttribute ("deviceType", "ALSA");
     largestSetup.setAttribute ("audioOutputDeviceName", deviceName);
     largestSetup.setAttribute ("audioInputDeviceName", deviceName);
@@ -628,10 +653,13 @@ TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHas
     largestSetup.setAttribute ("audioDeviceBufferSize", 4096);
     largestSetup.setAttribute ("audioDeviceInChans", juce::String::repeatedString ("1", 64));
     largestSetup.setAttribute ("audioDeviceOutChans", juce::String::repeatedString ("1", 64));
+    largestSetup.setAttribute ("defaultMidiOutput", "Synth & Co. \"Studio\" MIDI Out");
+    largestSetup.setAttribute ("defaultMidiOutputDevice", "hw:9,0,0");
     for (int i = 0; i < 31; ++i)
     {
         auto* input = largestSetup.createNewChildElement ("MIDIINPUT");
-        input->setAttribute ("name", deviceName + juce::String (i));
+        input->setAttribute ("name", "Interface & Co. <" + juce::String (i) + "> MIDI In "
+                                         + juce::String::repeatedString ("x", 40));
         input->setAttribute ("identifier", "hw:" + juce::String (i) + ",0," + juce::String (i));
     }
     auto writeLargestOwnValues = [&] (juce::PropertiesFile& settings)
@@ -659,6 +687,7 @@ TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHas
           [] (int n) { return "<VALUE name=\"note\" val=\"" + juce::String::repeatedString (">", n) + "\"/>"; },
           1 << 21 },
         { "elements", markupEntries, 1000 },
+        { "attributes", [] (int n) { return markupWithAttributes (1, n); }, 1100 },
     };
     for (const auto& kind : kinds)
     {
