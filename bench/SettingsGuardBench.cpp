@@ -65,6 +65,16 @@ const Case cases[] = {
           return entry + "/&gt;\"/>";
       },
       20, false },
+    // The same with element names: refused before JUCE reads any value.
+    { "elementNames",
+      [] (int i, size_t share)
+      {
+          std::string entry = "<VALUE name=\"n" + std::to_string (i) + "\" val=\"&lt;x>";
+          for (int e = 0; entry.size() + 24 < share; ++e)
+              entry += "&lt;e" + std::to_string (i) + "_" + std::to_string (e) + "/>";
+          return entry + "&lt;/x>\"/>";
+      },
+      20, false },
 };
 
 // Exactly `bytes`: the entries fill about seven eighths, white space the rest (JUCE drops it

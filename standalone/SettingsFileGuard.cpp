@@ -116,11 +116,11 @@ struct OwnKey
 constexpr OwnKey ownKeys[] = {
     // The meter's state in base 64: about 8 kB with both texts at their longest.
     { juce::StandalonePluginHolder::filterStateKey, { 32 * 1024, 1, 2, 0 } },
-    // The device setup as JUCE's device manager writes it: nine attributes, the MIDI inputs its
-    // reader allows with two each, and device names of a few hundred characters beyond ASCII.
+    // The device setup as the program stores it: nine attributes, the MIDI inputs it keeps with
+    // two each, and device names of a few hundred characters beyond ASCII.
     { juce::StandalonePluginHolder::audioSetupKey,
-      { 2 * SettingsValues::maxDeviceSetupBytes, SafeXml::maxElements + 1, 1 + 9 + 2 * (SafeXml::maxElements - 1),
-        1 << 18 } },
+      { 2 * SettingsValues::maxDeviceSetupBytes, 2 + SettingsValues::maxMidiInputs,
+        1 + 9 + 2 * SettingsValues::maxMidiInputs, 1 << 18 } },
     { juce::StandalonePluginHolder::windowXKey, { 64, 1, 2, 0 } },
     { juce::StandalonePluginHolder::windowYKey, { 64, 1, 2, 0 } },
     { juce::StandalonePluginHolder::alwaysOnTopKey, { 64, 1, 2, 0 } },
@@ -239,19 +239,20 @@ juce::StringPairArray valuesOf (const juce::XmlElement& properties)
     return values;
 }
 
-// JUCE's parser interns every attribute name it reads in a pool with a linear insert, and a value
-// may hold markup of many attributes as escaped text. So before JUCE reads any value, the
-// attributes of all values together, as JUCE writes them back, are held to the bound (each value
-// of markup counted by the reader alone, in linear time).
+// JUCE's parser interns every element and attribute name it reads in a pool with a linear
+// insert, and a value may hold markup of many names as escaped text. So before JUCE reads any
+// value, the elements and attributes of all values together, as JUCE writes them back, are held
+// to the file's bounds (each value of markup measured by the reader alone, in linear time).
 bool holdsFewNames (const juce::StringPairArray& values)
 {
-    int attributes = 0;
+    int elements = 1, attributes = 0;
     for (const auto& value : values.getAllValues())
     {
         const auto markup = value.trimStart().startsWithChar ('<');
         const auto work = markup ? SafeXml::measureJuceParserWork (value) : std::nullopt;
+        elements += 1 + (work.has_value() ? work->elements : 0);
         attributes += 1 + (work.has_value() ? work->attributes : 1);
-        if (attributes > SafeXml::maxAttributes)
+        if (elements > maxSettingsElements || attributes > SafeXml::maxAttributes)
             return false;
     }
     return true;

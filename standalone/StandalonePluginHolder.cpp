@@ -118,7 +118,7 @@ StandalonePluginHolder::~StandalonePluginHolder()
 
     if (settings != nullptr)
     {
-        auto xml = deviceManager.createStateXml();
+        const auto xml = qarn::SettingsValues::deviceSetupToStore (deviceManager.createStateXml().get());
         settings->setValue (audioSetupKey, xml.get());
         settings->setValue (muteInputKey, static_cast<bool> (shouldMuteInput.getValue()));
     }

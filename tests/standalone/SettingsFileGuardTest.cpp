@@ -3,6 +3,7 @@
 #include "engine/Processor.h"
 #include "engine/StateAttributes.h"
 #include "standalone/SettingsFileGuard.h"
+#include "standalone/SettingsValues.h"
 #include "standalone/StandaloneFilterApp.h"
 
 #include <gtest/gtest.h>
@@ -655,17 +656,20 @@ TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHas
     largestSetup.setAttribute ("audioDeviceOutChans", juce::String::repeatedString ("1", 64));
     largestSetup.setAttribute ("defaultMidiOutput", "Synth & Co. \"Studio\" MIDI Out");
     largestSetup.setAttribute ("defaultMidiOutputDevice", "hw:9,0,0");
-    for (int i = 0; i < 31; ++i)
+    // As JUCE's device manager lists them: one input found by its name twice, and more than kept.
+    for (int i = 0; i < 40; ++i)
     {
         auto* input = largestSetup.createNewChildElement ("MIDIINPUT");
         input->setAttribute ("name", "Interface & Co. <" + juce::String (i) + "> MIDI In "
                                          + juce::String::repeatedString ("x", 40));
         input->setAttribute ("identifier", "hw:" + juce::String (i) + ",0," + juce::String (i));
     }
+    largestSetup.getChildElement (1)->setAttribute ("name",
+                                                    largestSetup.getChildElement (0)->getStringAttribute ("name"));
     auto writeLargestOwnValues = [&] (juce::PropertiesFile& settings)
     {
         settings.setValue ("filterState", largestState);
-        settings.setValue ("audioSetup", &largestSetup);
+        settings.setValue ("audioSetup", qarn::SettingsValues::deviceSetupToStore (&largestSetup).get());
         settings.setValue ("windowX", -65536);
         settings.setValue ("windowY", -65536);
         settings.setValue ("isAlwaysOnTop", false);
@@ -722,4 +726,53 @@ TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHas
         EXPECT_EQ (juce::PropertiesFile (file, juce::StandaloneFilterApp::settingsOptions()).getValue ("filterState"),
                    largestState);
     }
+}
+
+TEST (SettingsFileGuard, TheProgramStoresADeviceSetupItsReaderTakes)
+{
+    // JUCE's device manager lists the enabled MIDI inputs, then each stored one it cannot find by
+    // its identifier: an input found by its name comes twice, and there may be any number.
+    struct Case
+    {
+        const char* what;
+        int inputs;
+        int sameNameAs; // the input that takes the name of input 0, or -1
+        int kept;
+    };
+    const Case cases[] = {
+        { "no MIDI input", 0, -1, 0 },
+        { "an input found by its name, and its stored entry", 2, 1, 1 },
+        { "as many as kept", qarn::SettingsValues::maxMidiInputs, -1, qarn::SettingsValues::maxMidiInputs },
+        { "the stored entries of 31 inputs after an enabled one of the same name", 32, 1,
+          qarn::SettingsValues::maxMidiInputs },
+        { "40 inputs turned on", 40, -1, qarn::SettingsValues::maxMidiInputs },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::XmlElement setup ("DEVICESETUP");
+        setup.setAttribute ("deviceType", "ALSA");
+        for (int i = 0; i < c.inputs; ++i)
+        {
+            auto* input = setup.createNewChildElement ("MIDIINPUT");
+            input->setAttribute ("name", i == c.sameNameAs ? "in 0" : "in " + juce::String (i));
+            input->setAttribute ("identifier", "id " + juce::String (i));
+        }
+        const auto stored = qarn::SettingsValues::deviceSetupToStore (&setup);
+        ASSERT_NE (stored, nullptr);
+        EXPECT_EQ (stored->getNumChildElements(), c.kept);
+        // The first of each name, in order, enabled ones first.
+        int expected = 0;
+        for (const auto* input : stored->getChildIterator())
+        {
+            if (expected == c.sameNameAs)
+                ++expected;
+            EXPECT_EQ (input->getStringAttribute ("identifier"), "id " + juce::String (expected++));
+        }
+        EXPECT_EQ (stored->getStringAttribute ("deviceType"), "ALSA");
+        EXPECT_NE (qarn::SettingsValues::readDeviceSetup (
+                       stored->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())),
+                   nullptr);
+    }
+    EXPECT_EQ (qarn::SettingsValues::deviceSetupToStore (nullptr), nullptr);
 }
