@@ -147,6 +147,19 @@ connect_ports() {
   return 1
 }
 
+# disconnect_ports FROM TO: jack_disconnect, tried again in the same way, unless the connection
+# is gone already.
+disconnect_ports() {
+  local listed
+  for _ in 1 2 3; do
+    timeout 10 jack_disconnect "$1" "$2" && return 0
+    if listed="$(timeout 10 jack_lsp -c "$1" 2> /dev/null)" && ! grep -qx "   $2" <<< "$listed"; then
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Waits until the program has put in its own SIGTERM handler (read from the caught-signal
 # mask in /proc): a signal that comes before then would end it without storing anything.
 wait_quit_handler() {

@@ -149,8 +149,8 @@ connect_tone() {
 }
 
 disconnect_tone() {
-  timeout 10 jack_disconnect "tone_$1:out_1" QARN:in_1 || fail "$case_name: disconnect tone $1"
-  timeout 10 jack_disconnect "tone_$1:out_2" QARN:in_2 || fail "$case_name: disconnect tone $1"
+  disconnect_ports "tone_$1:out_1" QARN:in_1 || fail "$case_name: disconnect tone $1"
+  disconnect_ports "tone_$1:out_2" QARN:in_2 || fail "$case_name: disconnect tone $1"
 }
 
 capture() {
