@@ -97,6 +97,11 @@ struct Footprint
                  std::max (a.work, b.work) };
     }
 
+    bool isWithin (const Footprint& room) const
+    {
+        return bytes <= room.bytes && elements <= room.elements && attributes <= room.attributes && work <= room.work;
+    }
+
     // Within the bounds the whole file is held to.
     bool fits() const
     {
@@ -356,6 +361,20 @@ bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
 {
     juce::String key;
     return findProblem (settingsFile, key) == Problem::none;
+}
+
+bool SettingsFileGuard::fitsRoomKeptFor (const juce::String& ownKey, const juce::String& value)
+{
+    const auto k =
+        std::find_if (std::begin (ownKeys), std::end (ownKeys), [&ownKey] (const OwnKey& o) { return ownKey == o.key; });
+    if (k == std::end (ownKeys) || ! SettingsValues::isReadable (ownKey, value))
+        return false;
+    juce::String readBack;
+    auto share = footprintOf (fileWithOneValue (ownKey, value, readBack));
+    if (! share.has_value() || ! SettingsValues::isReadable (ownKey, readBack))
+        return false;
+    *share -= framing();
+    return share->isWithin (k->most);
 }
 
 SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsFile, std::ostream& messages,

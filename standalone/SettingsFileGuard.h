@@ -35,6 +35,12 @@ public:
     // it, whatever the program writes under its own keys, is one this takes too.
     static bool isReadable (const juce::File& settingsFile);
 
+    // True when the value, stored under one of the program's own keys (the meter's state, the
+    // audio setup, the window and input-mute keys), is taken by that key's reader as it stands
+    // and as JUCE's property file writes it back, and written back fits the room isReadable keeps
+    // for that key. False for any other key. The program stores nothing that this refuses.
+    static bool fitsRoomKeptFor (const juce::String& ownKey, const juce::String& value);
+
     // Moves `from` to `to` unless something is at `to`: false with the error (EEXIST when
     // something is there).
     using Rename = std::function<bool (const juce::File& from, const juce::File& to, std::error_code& error)>;
