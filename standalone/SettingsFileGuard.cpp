@@ -365,8 +365,8 @@ bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
 
 bool SettingsFileGuard::fitsRoomKeptFor (const juce::String& ownKey, const juce::String& value)
 {
-    const auto k =
-        std::find_if (std::begin (ownKeys), std::end (ownKeys), [&ownKey] (const OwnKey& o) { return ownKey == o.key; });
+    const auto k = std::find_if (std::begin (ownKeys), std::end (ownKeys),
+                                 [&ownKey] (const OwnKey& o) { return ownKey == o.key; });
     if (k == std::end (ownKeys) || ! SettingsValues::isReadable (ownKey, value))
         return false;
     juce::String readBack;

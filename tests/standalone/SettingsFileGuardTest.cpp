@@ -783,7 +783,7 @@ TEST (SettingsFileGuard, MovesAsideAtOnceAFileWithACharacterReferenceBeyondUnico
     // JUCE's parser writes a character of 0x200000 or more as four bytes that JUCE's own decoder
     // reads as another (0x400000 as an overlong NUL): a string holding them is measured shorter
     // than it is copied, and the program crashed at every start.
-    const char* references[] = { "&#x200000;", "&#x400000;", "&#x400041;",  "&#x80000000;", "&#x7FFFFFFF;",
+    const char* references[] = { "&#x200000;", "&#x400000;", "&#x400041;",    "&#x80000000;", "&#x7FFFFFFF;",
                                  "&#x110000;", "&#4194304;", "&#2147483648;", "&#x0400000;" };
     // Where the reference stands in the file: `escaped` when it is within a value of markup, so
     // that JUCE's parser meets it only when it reads that value.
