@@ -840,3 +840,47 @@ TEST (SettingsFileGuard, MovesAsideAtOnceAFileWithACharacterReferenceBeyondUnico
         EXPECT_EQ (xml->getAllSubText(), "z");
     }
 }
+
+TEST (SettingsFileGuard, NamesTheValueThatWeighsMostWhenOnlyTheFileWrittenBackIsTooLarge)
+{
+    auto greaterThan = [] (const char* name, int count) {
+        return "<VALUE name=\"" + juce::String (name) + "\" val=\"" + juce::String::repeatedString (">", count)
+               + "\"/>";
+    };
+    auto markupOf = [] (const char* name, int elements)
+    {
+        return "<VALUE name=\"" + juce::String (name) + "\" val=\"&lt;a&gt;"
+               + juce::String::repeatedString ("&lt;b/&gt;", elements - 1) + "&lt;/a&gt;\"/>";
+    };
+    struct Case
+    {
+        const char* what;
+        juce::String entries;
+        const char* line; // what the line says of the file
+    };
+    const Case cases[] = {
+        // Each within the work bound written back ('>' as "&gt;"), the two together beyond it.
+        { "work", greaterThan ("b", 1600) + greaterThan ("a", 1500),
+          "too large as JUCE writes it back, most of all the value of \"b\"" },
+        { "elements",
+          markupOf ("m1", 30) + markupOf ("heavy", 31) + markupOf ("m2", 30) + markupOf ("m3", 30) + markupOf ("m4", 30)
+              + markupOf ("m5", 30) + markupOf ("m6", 30) + markupOf ("m7", 30) + markupOf ("m8", 30),
+          "too large as JUCE writes it back, most of all the value of \"heavy\"" },
+        // As JUCE's property file reads it, the child's text alone passes the bound.
+        { "a child beyond the bound once escaped",
+          "<VALUE name=\"huge\"><a b=\"" + juce::String::repeatedString (">", 300000) + "\"/></VALUE>",
+          "bad value of \"huge\"" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        const auto real = realSettingsFile (file).toString();
+        ASSERT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", c.entries + "</PROPERTIES>")));
+        std::ostringstream messages;
+        EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
+        EXPECT_NE (messages.str().find (c.line), std::string::npos) << messages.str();
+    }
+}
