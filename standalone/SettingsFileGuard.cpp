@@ -121,8 +121,10 @@ struct OwnKey
 constexpr OwnKey ownKeys[] = {
     // The meter's state in base 64: about 8 kB with both texts at their longest.
     { juce::StandalonePluginHolder::filterStateKey, { 32 * 1024, 1, 2, 0 } },
-    // The device setup as the program stores it: nine attributes, the MIDI inputs it keeps with
-    // two each, and device names of a few hundred characters beyond ASCII.
+    // The device setup: the room the program's store is measured against. DeviceSetupStore stores
+    // only a setup that fitsRoomKeptFor takes here, dropping MIDI inputs (or the setup) to fit.
+    // Twice what the reader takes, nine attributes and two for each MIDI input the reader allows,
+    // and a sum that leaves device names of some 140 characters beyond ASCII each.
     { juce::StandalonePluginHolder::audioSetupKey,
       { 2 * SettingsValues::maxDeviceSetupBytes, 2 + SettingsValues::maxMidiInputs,
         1 + 9 + 2 * SettingsValues::maxMidiInputs, 1 << 18 } },

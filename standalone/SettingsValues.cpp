@@ -93,28 +93,6 @@ std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text)
     return xml;
 }
 
-std::unique_ptr<juce::XmlElement> deviceSetupToStore (const juce::XmlElement* setup)
-{
-    if (setup == nullptr)
-        return {};
-    auto stored = std::make_unique<juce::XmlElement> (*setup);
-    juce::StringArray midiNames;
-    for (auto* child = stored->getFirstChildElement(); child != nullptr;)
-    {
-        auto* next = child->getNextElement();
-        if (child->hasTagName ("MIDIINPUT"))
-        {
-            const auto name = child->getStringAttribute ("name");
-            if (midiNames.contains (name) || midiNames.size() >= maxMidiInputs)
-                stored->removeChildElement (child, true);
-            else
-                midiNames.add (name);
-        }
-        child = next;
-    }
-    return stored;
-}
-
 bool holdsText (const juce::XmlElement& xml)
 {
     for (const auto* child : xml.getChildIterator())

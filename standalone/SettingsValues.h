@@ -35,18 +35,12 @@ std::optional<int> readCoordinate (const juce::String& text);
 // "isAlwaysOnTop", "shouldMuteInput": "1" or "0", as a bool is written.
 std::optional<bool> readSwitch (const juce::String& text);
 
-// The MIDI inputs a device setup keeps, within the elements its reader allows.
+// The most MIDI inputs a device setup holds within the elements its reader allows.
 constexpr int maxMidiInputs = SafeXml::maxElements - 1;
 
 // "audioSetup": the device manager's DEVICESETUP element within bounds (at most
 // maxDeviceSetupBytes as UTF-8); null for an empty, broken or out-of-bounds text.
 std::unique_ptr<juce::XmlElement> readDeviceSetup (const juce::String& text);
-
-// The device manager's setup as the program stores it. JUCE's device manager lists every enabled
-// MIDI input and then again each stored one it cannot find by its identifier, so one found by its
-// name comes twice, and their number has no bound: of MIDI inputs of one name the first is kept,
-// and of those the first maxMidiInputs (the enabled ones come first). The meter reads no MIDI.
-std::unique_ptr<juce::XmlElement> deviceSetupToStore (const juce::XmlElement* setup);
 
 // True when the element holds text (or CDATA) at any depth. Neither JUCE nor this program writes
 // text into the settings file, and JUCE's writer, writing a value back on one line when it

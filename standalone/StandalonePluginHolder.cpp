@@ -1,5 +1,6 @@
 #include "standalone/StandalonePluginHolder.h"
 
+#include "standalone/DeviceSetupStore.h"
 #include "standalone/SettingsValues.h"
 
 #include <algorithm>
@@ -118,7 +119,8 @@ StandalonePluginHolder::~StandalonePluginHolder()
 
     if (settings != nullptr)
     {
-        const auto xml = qarn::SettingsValues::deviceSetupToStore (deviceManager.createStateXml().get());
+        const auto xml = qarn::DeviceSetupStore::setupToStore (
+            deviceManager.createStateXml().get(), qarn::DeviceSetupStore::enabledMidiInputs (deviceManager));
         settings->setValue (audioSetupKey, xml.get());
         settings->setValue (muteInputKey, static_cast<bool> (shouldMuteInput.getValue()));
     }

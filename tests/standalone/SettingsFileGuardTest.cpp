@@ -3,6 +3,7 @@
 #include "engine/Processor.h"
 #include "engine/SafeXml.h"
 #include "engine/StateAttributes.h"
+#include "standalone/DeviceSetupStore.h"
 #include "standalone/SettingsFileGuard.h"
 #include "standalone/SettingsValues.h"
 #include "standalone/StandaloneFilterApp.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -100,6 +102,64 @@ juce::String manyEntries (int count)
         text << "  <VALUE name=\"k" << i << "\" val=\"" << i << "\"/>\n";
     text << "</PROPERTIES>\n";
     return text.toString();
+}
+
+struct MidiInputEntry
+{
+    juce::String name, identifier;
+};
+
+// `count` MIDI inputs with names of `nameLength` characters.
+std::vector<MidiInputEntry> midiInputs (int count, int nameLength)
+{
+    std::vector<MidiInputEntry> inputs;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto name = "Interface & Co. <" + juce::String (i) + "> MIDI In ";
+        inputs.push_back (
+            { name + juce::String::repeatedString ("x", nameLength - name.length()), juce::String (128 + i) + "-0" });
+    }
+    return inputs;
+}
+
+juce::StringArray identifiersOf (const std::vector<MidiInputEntry>& inputs, size_t count)
+{
+    juce::StringArray identifiers;
+    for (size_t i = 0; i < std::min (count, inputs.size()); ++i)
+        identifiers.add (inputs[i].identifier);
+    return identifiers;
+}
+
+void addMidiInputs (juce::XmlElement& setup, const std::vector<MidiInputEntry>& inputs)
+{
+    for (const auto& input : inputs)
+    {
+        auto* child = setup.createNewChildElement ("MIDIINPUT");
+        child->setAttribute ("name", input.name);
+        child->setAttribute ("identifier", input.identifier);
+    }
+}
+
+// The setup JUCE's device manager gives once a JACK device is chosen in the audio settings
+// dialog, with the MIDI inputs as it lists them: the enabled ones, then the stored ones.
+juce::XmlElement chosenSetup (const juce::String& deviceName, const std::vector<MidiInputEntry>& inputs)
+{
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "JACK");
+    setup.setAttribute ("audioOutputDeviceName", deviceName);
+    setup.setAttribute ("audioInputDeviceName", deviceName);
+    setup.setAttribute ("audioDeviceRate", 48000.0);
+    setup.setAttribute ("audioDeviceBufferSize", 1024);
+    setup.setAttribute ("audioDeviceInChans", "11");
+    setup.setAttribute ("audioDeviceOutChans", "11");
+    addMidiInputs (setup, inputs);
+    return setup;
+}
+
+// The text juce::PropertySet::setValue stores for an element.
+juce::String storedText (const juce::XmlElement& xml)
+{
+    return xml.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 } // namespace
 
@@ -633,8 +693,7 @@ TEST (SettingsFileGuard, TakesTheFilesJuceWritesWithNoValue)
 TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHasWrittenItsLargestValues)
 {
     // The program's own values at their largest: the meter's state with both texts at their
-    // longest, every character written as ten bytes; a device setup with long names and MIDI
-    // inputs up to what its reader allows.
+    // longest, every character written as ten bytes; the largest device setups it stores.
     const auto largestState = []
     {
         Processor processor;
@@ -646,31 +705,44 @@ TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHas
         processor.getStateInformation (chunk);
         return chunk.toBase64Encoding();
     }();
-    juce::XmlElement largestSetup ("DEVICESETUP");
-    const auto deviceName = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\x9c"), 80);
-    largestSetup.setAttribute ("deviceType", "ALSA");
-    largestSetup.setAttribute ("audioOutputDeviceName", deviceName);
-    largestSetup.setAttribute ("audioInputDeviceName", deviceName);
-    largestSetup.setAttribute ("audioDeviceRate", 192000.0);
-    largestSetup.setAttribute ("audioDeviceBufferSize", 4096);
-    largestSetup.setAttribute ("audioDeviceInChans", juce::String::repeatedString ("1", 64));
-    largestSetup.setAttribute ("audioDeviceOutChans", juce::String::repeatedString ("1", 64));
-    largestSetup.setAttribute ("defaultMidiOutput", "Synth & Co. \"Studio\" MIDI Out");
-    largestSetup.setAttribute ("defaultMidiOutputDevice", "hw:9,0,0");
-    // As JUCE's device manager lists them: one input found by its name twice, and more than kept.
-    for (int i = 0; i < 40; ++i)
+    // The largest device setups the program stores with all its MIDI inputs: as many enabled as
+    // the reader allows, and a device name, of ASCII, of '"' and of a letter beyond ASCII, grown
+    // as long as they are kept.
+    const auto inputs = midiInputs (qarn::SettingsValues::maxMidiInputs, 60);
+    const auto enabled = identifiersOf (inputs, inputs.size());
+    std::vector<std::unique_ptr<juce::XmlElement>> largestSetups;
+    for (const auto* character : { "a", "\"", "\xc3\x9c" })
     {
-        auto* input = largestSetup.createNewChildElement ("MIDIINPUT");
-        input->setAttribute ("name", "Interface & Co. <" + juce::String (i) + "> MIDI In "
-                                         + juce::String::repeatedString ("x", 40));
-        input->setAttribute ("identifier", "hw:" + juce::String (i) + ",0," + juce::String (i));
+        auto storedWithName = [&] (int length)
+        {
+            auto setup = chosenSetup ("system", inputs);
+            setup.setAttribute ("audioOutputDeviceName",
+                                juce::String::repeatedString (juce::CharPointer_UTF8 (character), length));
+            setup.setAttribute ("audioDeviceInChans", juce::String::repeatedString ("1", 64));
+            setup.setAttribute ("audioDeviceOutChans", juce::String::repeatedString ("1", 64));
+            setup.setAttribute ("defaultMidiOutput", "Synth & Co. \"Studio\" MIDI Out");
+            setup.setAttribute ("defaultMidiOutputDevice", "hw:9,0,0");
+            return qarn::DeviceSetupStore::setupToStore (&setup, enabled);
+        };
+        auto keepsInputs = [&] (int length)
+        {
+            const auto stored = storedWithName (length);
+            return stored != nullptr && stored->getNumChildElements() == qarn::SettingsValues::maxMidiInputs;
+        };
+        int kept = 0, dropped = qarn::SettingsValues::maxDeviceSetupBytes;
+        ASSERT_TRUE (keepsInputs (kept));
+        ASSERT_FALSE (keepsInputs (dropped));
+        while (dropped - kept > 1)
+        {
+            const auto n = (kept + dropped) / 2;
+            (keepsInputs (n) ? kept : dropped) = n;
+        }
+        largestSetups.push_back (storedWithName (kept));
     }
-    largestSetup.getChildElement (1)->setAttribute ("name",
-                                                    largestSetup.getChildElement (0)->getStringAttribute ("name"));
-    auto writeLargestOwnValues = [&] (juce::PropertiesFile& settings)
+    auto writeLargestOwnValues = [&] (juce::PropertiesFile& settings, const juce::XmlElement& setup)
     {
         settings.setValue ("filterState", largestState);
-        settings.setValue ("audioSetup", qarn::SettingsValues::deviceSetupToStore (&largestSetup).get());
+        settings.setValue ("audioSetup", &setup);
         settings.setValue ("windowX", -65536);
         settings.setValue ("windowY", -65536);
         settings.setValue ("isAlwaysOnTop", false);
@@ -715,67 +787,94 @@ TEST (SettingsFileGuard, AFileAtTheEdgeOfTheBoundsIsTakenAgainAfterTheProgramHas
             (SettingsFileGuard::isReadable (file) ? taken : refused) = n;
         }
         ASSERT_GT (taken, 0);
-        ASSERT_TRUE (writeUserFile (taken));
+        for (const auto& setup : largestSetups)
         {
-            juce::PropertiesFile settings (file, juce::StandaloneFilterApp::settingsOptions());
-            writeLargestOwnValues (settings);
-            ASSERT_TRUE (settings.save());
+            SCOPED_TRACE (setup->getStringAttribute ("audioOutputDeviceName").substring (0, 1));
+            ASSERT_TRUE (writeUserFile (taken));
+            {
+                juce::PropertiesFile settings (file, juce::StandaloneFilterApp::settingsOptions());
+                writeLargestOwnValues (settings, *setup);
+                ASSERT_TRUE (settings.save());
+            }
+            std::ostringstream messages;
+            EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::readable) << messages.str();
+            ASSERT_TRUE (file.existsAsFile());
+            const juce::PropertiesFile settings (file, juce::StandaloneFilterApp::settingsOptions());
+            EXPECT_EQ (settings.getValue ("filterState"), largestState);
+            EXPECT_EQ (settings.getValue ("audioSetup"), storedText (*setup));
         }
-        std::ostringstream messages;
-        EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::readable) << messages.str();
-        ASSERT_TRUE (file.existsAsFile());
-        EXPECT_EQ (juce::PropertiesFile (file, juce::StandaloneFilterApp::settingsOptions()).getValue ("filterState"),
-                   largestState);
     }
 }
 
 TEST (SettingsFileGuard, TheProgramStoresADeviceSetupItsReaderTakes)
 {
-    // JUCE's device manager lists the enabled MIDI inputs, then each stored one it cannot find by
-    // its identifier: an input found by its name comes twice, and there may be any number.
+    // JUCE's device manager lists the enabled MIDI inputs, then each stored one it has not found
+    // connected: any number, of any length.
+    const auto longInputs = midiInputs (31, 478);
+    {
+        // Taken before the dialog adds its attributes.
+        juce::XmlElement before ("DEVICESETUP");
+        addMidiInputs (before, longInputs);
+        ASSERT_TRUE (SettingsFileGuard::fitsRoomKeptFor ("audioSetup", storedText (before)));
+    }
+    const auto manyInputs = midiInputs (40, 40);
+    const std::vector<MidiInputEntry> twins { { "Controller", "20-0" }, { "Controller", "24-0" } };
+    const std::vector<MidiInputEntry> renamed { { "Keys MkII", "20-0" }, { "Keys", "20-0" } };
+    const std::vector<MidiInputEntry> moved { { "Keys", "24-0" }, { "Keys", "20-0" } };
+
     struct Case
     {
         const char* what;
-        int inputs;
-        int sameNameAs; // the input that takes the name of input 0, or -1
-        int kept;
+        juce::String deviceName;
+        std::vector<MidiInputEntry> inputs;
+        juce::StringArray enabled;
+        int kept; // the first listed inputs kept, or -1 for no setup stored
     };
     const Case cases[] = {
-        { "no MIDI input", 0, -1, 0 },
-        { "an input found by its name, and its stored entry", 2, 1, 1 },
-        { "as many as kept", qarn::SettingsValues::maxMidiInputs, -1, qarn::SettingsValues::maxMidiInputs },
-        { "the stored entries of 31 inputs after an enabled one of the same name", 32, 1,
-          qarn::SettingsValues::maxMidiInputs },
-        { "40 inputs turned on", 40, -1, qarn::SettingsValues::maxMidiInputs },
+        { "no MIDI input", "system", {}, {}, 0 },
+        { "two enabled inputs of one name", "system", twins, identifiersOf (twins, 2), 2 },
+        { "an input renamed since it was stored", "system", renamed, identifiersOf (renamed, 1), 1 },
+        { "an input found by its name, and its stored entry", "system", moved, identifiersOf (moved, 1), 2 },
+        { "31 enabled inputs and 9 stored ones", "system", manyInputs, identifiersOf (manyInputs, 31), 31 },
+        { "40 enabled inputs", "system", manyInputs, identifiersOf (manyInputs, 40), 0 },
+        { "31 inputs of 478 characters, 3 enabled, once the dialog's attributes are added", "system", longInputs,
+          identifiersOf (longInputs, 3), 30 },
+        { "device names of 7,500 characters", juce::String::repeatedString ("a", 7500), manyInputs,
+          identifiersOf (manyInputs, 31), 0 },
+        { "a device name of 200 '\"'", juce::String::repeatedString ("\"", 200), twins, identifiersOf (twins, 2), -1 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        juce::XmlElement setup ("DEVICESETUP");
-        setup.setAttribute ("deviceType", "ALSA");
-        for (int i = 0; i < c.inputs; ++i)
+        const auto setup = chosenSetup (c.deviceName, c.inputs);
+        const auto stored = qarn::DeviceSetupStore::setupToStore (&setup, c.enabled);
+        ASSERT_EQ (stored == nullptr, c.kept < 0);
+        if (stored != nullptr)
         {
-            auto* input = setup.createNewChildElement ("MIDIINPUT");
-            input->setAttribute ("name", i == c.sameNameAs ? "in 0" : "in " + juce::String (i));
-            input->setAttribute ("identifier", "id " + juce::String (i));
+            EXPECT_EQ (stored->getStringAttribute ("audioOutputDeviceName"), c.deviceName);
+            ASSERT_EQ (stored->getNumChildElements(), c.kept);
+            for (int i = 0; i < c.kept; ++i)
+            {
+                const auto* input = stored->getChildElement (i);
+                EXPECT_EQ (input->getStringAttribute ("name"), c.inputs[static_cast<size_t> (i)].name);
+                EXPECT_EQ (input->getStringAttribute ("identifier"), c.inputs[static_cast<size_t> (i)].identifier);
+            }
+            EXPECT_NE (qarn::SettingsValues::readDeviceSetup (storedText (*stored)), nullptr);
         }
-        const auto stored = qarn::SettingsValues::deviceSetupToStore (&setup);
-        ASSERT_NE (stored, nullptr);
-        EXPECT_EQ (stored->getNumChildElements(), c.kept);
-        // The first of each name, in order, enabled ones first.
-        int expected = 0;
-        for (const auto* input : stored->getChildIterator())
-        {
-            if (expected == c.sameNameAs)
-                ++expected;
-            EXPECT_EQ (input->getStringAttribute ("identifier"), "id " + juce::String (expected++));
-        }
-        EXPECT_EQ (stored->getStringAttribute ("deviceType"), "ALSA");
-        EXPECT_NE (qarn::SettingsValues::readDeviceSetup (
-                       stored->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())),
-                   nullptr);
+
+        // The guard takes the file holding it once JUCE's property file has saved it (no setup is
+        // stored as an empty value), and JUCE reads back what was stored.
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        realSettingsFile (file,
+                          [&] (juce::PropertiesFile& settings) { settings.setValue ("audioSetup", stored.get()); });
+        writeBackWithJuce (file);
+        EXPECT_TRUE (SettingsFileGuard::isReadable (file));
+        EXPECT_EQ (juce::PropertiesFile (file, juce::StandaloneFilterApp::settingsOptions()).getValue ("audioSetup"),
+                   stored != nullptr ? storedText (*stored) : juce::String());
     }
-    EXPECT_EQ (qarn::SettingsValues::deviceSetupToStore (nullptr), nullptr);
+    EXPECT_EQ (qarn::DeviceSetupStore::setupToStore (nullptr, {}), nullptr);
 }
 
 TEST (SettingsFileGuard, MovesAsideAtOnceAFileWithACharacterReferenceBeyondUnicode)
