@@ -138,10 +138,9 @@ bool PresetScreen::isKnownName (const char* name, size_t length)
 bool PresetScreen::admits (const juce::String& text)
 {
     // The scanner reads bytes: an overlong form would be markup to the parser but not to it.
-    const auto* bytes = text.toRawUTF8();
-    if (! SafeXml::isWellFormedUtf8 (bytes, text.getNumBytesAsUTF8()))
+    if (! SafeXml::isWellFormedUtf8 (text))
         return false;
-    Scanner in (bytes);
+    Scanner in (text.toRawUTF8());
 
     // Before the element: white space, comments, the header and other instructions.
     for (;;)

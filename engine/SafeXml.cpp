@@ -67,6 +67,9 @@ public:
         // entities of each value times its length, summed.
         juce::uint64 juceValueWork = 0;
         int elements = 0, attributes = 0;
+        // A character reference beyond U+10FFFF, which JUCE's parser writes into its string as
+        // bytes that JUCE's own decoder reads otherwise (0x400000 as an overlong NUL).
+        bool referencesBeyondUnicode = false;
         std::unique_ptr<juce::XmlElement> root; // when built
     };
 
@@ -79,6 +82,7 @@ public:
         outcome.juceValueWork = reader.juceValueWork;
         outcome.elements = reader.elements;
         outcome.attributes = reader.attributes;
+        outcome.referencesBeyondUnicode = reader.referencesBeyondUnicode;
         if (outcome.result == Result::withinBounds && build)
             outcome.root = std::move (reader.root);
         return outcome;
@@ -176,6 +180,7 @@ private:
         if (*q != ';' || q == digits)
             return false;
         p = q + 1;
+        referencesBeyondUnicode = referencesBeyondUnicode || code > 0x10ffff;
         if (out != nullptr && isScalarValue (code))
             appendUtf8 (*out, static_cast<juce::juce_wchar> (code));
         return true;
@@ -406,6 +411,7 @@ private:
     const bool build;
     juce::uint64 juceValueWork = 0;
     int elements = 0, attributes = 0;
+    bool referencesBeyondUnicode = false;
     std::unique_ptr<juce::XmlElement> root;
     std::vector<OpenElement> open;
     std::vector<juce::Identifier> names; // of the element being read
@@ -416,11 +422,10 @@ PlainXmlReader::Outcome readPlain (const juce::String& text, int elementLimit, b
 {
     // The reader reads bytes; on strictly well-formed UTF-8 every byte of markup is the character
     // the parser decodes (JUCE decodes overlong forms: "\xc0\xbc" is '<').
-    const auto* bytes = text.toRawUTF8();
-    const auto size = text.getNumBytesAsUTF8();
-    if (! isWellFormedUtf8 (bytes, size))
+    if (! isWellFormedUtf8 (text))
         return {};
-    return PlainXmlReader::read (bytes, size, elementLimit, build);
+    const auto* bytes = text.toRawUTF8();
+    return PlainXmlReader::read (bytes, std::strlen (bytes), elementLimit, build);
 }
 } // namespace
 
@@ -432,7 +437,7 @@ bool isWithinBounds (const juce::String& text, int elementLimit)
 std::optional<JuceParserWork> measureJuceParserWork (const juce::String& text, int elementLimit)
 {
     const auto outcome = readPlain (text, elementLimit, false);
-    if (outcome.result != PlainXmlReader::Result::withinBounds)
+    if (outcome.result != PlainXmlReader::Result::withinBounds || outcome.referencesBeyondUnicode)
         return {};
     return JuceParserWork { outcome.elements, outcome.attributes, outcome.juceValueWork };
 }
@@ -574,6 +579,14 @@ bool isWellFormedUtf8 (const char* text, size_t size)
     return true;
 }
 
+bool isWellFormedUtf8 (const juce::String& text)
+{
+    // Measured in bytes: JUCE measures a string by the characters it decodes, and stops early at
+    // an overlong NUL.
+    const auto* bytes = text.toRawUTF8();
+    return isWellFormedUtf8 (bytes, std::strlen (bytes));
+}
+
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit)
 {
     if (text.getNumBytesAsUTF8() > static_cast<size_t> (maxDocumentBytes))
@@ -603,6 +616,13 @@ bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBy
     const auto size = data.getSize();
     data.ensureSize (size + 1, true);
     text = juce::String::createStringFromData (data.getData(), static_cast<int> (size));
+    // JUCE takes overlong forms, surrogates and values beyond U+10FFFF as UTF-8 and keeps their
+    // bytes, which its string functions then measure otherwise than they copy.
+    if (! isWellFormedUtf8 (text))
+    {
+        text.clear();
+        return false;
+    }
     return true;
 }
 
@@ -630,8 +650,10 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     if (bytes > maxDocumentBytes)
         return {};
 
-    // JUCE's decoder reads past the end of a sequence cut short, so check first.
-    if (! juce::CharPointer_UTF8::isValidString (text, bytes))
+    // JUCE's decoder reads past the end of a sequence cut short, and a string holding bytes that
+    // JUCE decodes otherwise is measured otherwise than copied, so check first. Up to a NUL, as
+    // the string will hold.
+    if (! isWellFormedUtf8 (text, static_cast<size_t> (std::find (text, text + bytes, '\0') - text)))
         return {};
 
     return parse (juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + bytes)));
@@ -645,10 +667,9 @@ juce::String scalarValuesUpTo (const juce::String& text, int maxLength)
 {
     auto isCharacter = [] (juce::juce_wchar c) { return isScalarValue (static_cast<juce::uint32> (c)); };
 
-    bool clean = true;
-    for (auto p = text.getCharPointer(); clean && ! p.isEmpty();)
-        clean = isCharacter (p.getAndAdvance());
-    if (clean)
+    // Well-formed UTF-8 holds scalar values alone. Any other is made anew from the characters
+    // JUCE decodes, so bytes it would measure otherwise than it copies are gone.
+    if (isWellFormedUtf8 (text))
         return text.substring (0, maxLength);
 
     std::string kept;

@@ -57,11 +57,14 @@ struct JuceParserWork
     juce::uint64 valueCopying = 0;
 };
 
-// The work for a text that isWithinBounds takes; nothing for any other.
+// The work for a text that isWithinBounds takes, unless it holds a character reference beyond
+// U+10FFFF (JUCE's parser writes such a character as bytes that JUCE's own decoder reads as
+// another, often as an overlong NUL, and a string holding them overruns its memory when it is
+// copied); nothing for any other.
 std::optional<JuceParserWork> measureJuceParserWork (const juce::String& text, int elementLimit = maxElements);
 
-// isWithinBounds, and JUCE's parser reads the text in little more than linear time
-// (maxJuceValueWork). For text that JUCE's own readers take, such as the stand-alone settings
+// isWithinBounds, holds no character reference beyond U+10FFFF (above), and JUCE's parser reads
+// the text in little more than linear time (maxJuceValueWork). For text that JUCE's own readers take, such as the stand-alone settings
 // file and the values in it, which JUCE parses again whenever it saves the file. This says
 // nothing of JUCE's writer: written on one line, as JUCE's property file writes each value it
 // reads, an element that follows text dereferences a null line ending. Callers that let JUCE
@@ -93,6 +96,9 @@ double readDouble (const juce::XmlElement& xml, juce::StringRef name, double def
 // bytes, so an overlong NUL in a file name would overrun it.
 bool isWellFormedUtf8 (const char* text, size_t size);
 
+// The bytes the string holds, up to its NUL, are strictly well-formed UTF-8.
+bool isWellFormedUtf8 (const juce::String& text);
+
 // The root element of the text as JUCE's parser reads it (a character reference to no Unicode
 // character is dropped; of attributes with the same name in one element, the first is kept),
 // or null for a text that isWithinBounds refuses or of more than maxDocumentBytes.
@@ -100,8 +106,9 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLi
 
 // Reads a regular file of at most maxFileBytes as text (a byte-order mark picks UTF-16; text
 // that is not UTF-8 is read as Windows-1252, as juce::File::loadFileAsString does). False for
-// anything else: a missing file, a folder, a device or pipe, an unreadable file or one of more
-// than maxBytes.
+// anything else: a missing file, a folder, a device or pipe, an unreadable file, one of more
+// than maxBytes, and one that JUCE reads as UTF-8 but is not strictly well-formed (overlong
+// forms, surrogates, values beyond U+10FFFF).
 bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBytes = maxFileBytes);
 
 // readTextFile, then parse.

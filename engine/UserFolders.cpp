@@ -1,18 +1,22 @@
 #include "engine/UserFolders.h"
 
+#include "engine/SafeXml.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace UserFolders
 {
 namespace
 {
-// An absolute path that is not the file-system root itself, or an empty File.
+// An absolute path in well-formed UTF-8 that is not the file-system root itself, or an empty
+// File. JUCE would size a string of other bytes by the characters it decodes and overrun it.
 juce::File usableFolder (const char* path)
 {
-    if (path == nullptr || path[0] != '/')
+    if (path == nullptr || path[0] != '/' || ! SafeXml::isWellFormedUtf8 (path, std::strlen (path)))
         return {};
     const juce::File folder (juce::String::fromUTF8 (path));
     if (folder == juce::File ("/"))

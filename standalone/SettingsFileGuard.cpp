@@ -181,7 +181,7 @@ std::optional<juce::String> fileWithOneValue (const juce::String& name, const ju
     auto* entry = file.createNewChildElement ("VALUE");
     entry->setAttribute ("name", name);
     // JUCE's parser gives up at once on a text that does not start with '<'; one that does has
-    // been held to isReadable before it gets here.
+    // been held to isSafeToWriteBack before it gets here.
     auto element = value.trimStart().startsWithChar ('<') ? juce::parseXML (value) : nullptr;
     if (element != nullptr)
     {
@@ -227,8 +227,10 @@ Footprint framing()
 }
 
 // Each value as JUCE's property file takes it: a child element as its text, else "val"; of two
-// values with one name, the later one in the place of the first.
-juce::StringPairArray valuesOf (const juce::XmlElement& properties)
+// values with one name, the later one in the place of the first. Nothing when a child's text
+// passes the file bound, which the file JUCE writes back from it then passes too: `tooLong`
+// names that value.
+std::optional<juce::StringPairArray> valuesOf (const juce::XmlElement& properties, juce::String& tooLong)
 {
     juce::StringPairArray values (juce::StandaloneFilterApp::settingsOptions().ignoreCaseOfKeyNames);
     for (const auto* entry : properties.getChildWithTagNameIterator ("VALUE"))
@@ -237,9 +239,20 @@ juce::StringPairArray valuesOf (const juce::XmlElement& properties)
         if (name.isEmpty())
             continue;
         const auto* child = entry->getFirstChildElement();
-        values.set (name, child != nullptr
-                              ? child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                              : entry->getStringAttribute ("val"));
+        if (child == nullptr)
+        {
+            values.set (name, entry->getStringAttribute ("val"));
+            continue;
+        }
+        BoundedOutput out (static_cast<size_t> (SafeXml::maxFileBytes));
+        child->writeTo (out, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        const auto text = out.text();
+        if (! text.has_value())
+        {
+            tooLong = name;
+            return {};
+        }
+        values.set (name, *text);
     }
     return values;
 }
@@ -248,15 +261,23 @@ juce::StringPairArray valuesOf (const juce::XmlElement& properties)
 // insert, and a value may hold markup of many names as escaped text. So before JUCE reads any
 // value, the elements and attributes of all values together, as JUCE writes them back, are held
 // to the file's bounds (each value of markup measured by the reader alone, in linear time).
-bool holdsFewNames (const juce::StringPairArray& values)
+// Beyond them, `heaviest` names the value of the most.
+bool holdsFewNames (const juce::StringPairArray& values, juce::String& heaviest)
 {
-    int elements = 1, attributes = 0;
-    for (const auto& value : values.getAllValues())
+    int elements = 1, attributes = 0, most = 0;
+    for (int i = 0; i < values.size(); ++i)
     {
+        const auto& value = values.getAllValues()[i];
         const auto markup = value.trimStart().startsWithChar ('<');
         const auto work = markup ? SafeXml::measureJuceParserWork (value) : std::nullopt;
+        const auto names = work.has_value() ? work->elements + work->attributes : 0;
         elements += 1 + (work.has_value() ? work->elements : 0);
         attributes += 1 + (work.has_value() ? work->attributes : 1);
+        if (i == 0 || names > most)
+        {
+            most = names;
+            heaviest = values.getAllKeys()[i];
+        }
         if (elements > maxSettingsElements || attributes > SafeXml::maxAttributes)
             return false;
     }
@@ -266,8 +287,69 @@ bool holdsFewNames (const juce::StringPairArray& values)
 enum class Problem
 {
     none,
-    document, // not the property file this program writes, or too large once JUCE writes it back
-    value     // a value no reader takes, as it stands or as JUCE writes it back; `key` names it
+    document, // not the property file this program writes
+    value,    // a value no reader takes, as it stands or as JUCE writes it back; `key` names it
+    tooLarge  // too large once JUCE writes it back; `key` names the value that weighs most
+};
+
+// The values of a file as JUCE writes them back, summed as they come, with the room kept for
+// the program's own keys, so that reading stops at the first bound passed.
+class WrittenBackFile
+{
+public:
+    WrittenBackFile()
+    {
+        for (const auto& own : ownKeys)
+            whole += own.most;
+    }
+
+    // False once the file passes a bound.
+    bool add (const juce::String& name, const Footprint& share)
+    {
+        const auto k = std::find_if (std::begin (ownKeys), std::end (ownKeys),
+                                     [&name] (const OwnKey& o) { return name == o.key; });
+        if (k == std::end (ownKeys))
+            whole += share;
+        else
+        {
+            whole += Footprint::larger (share, k->most);
+            whole -= k->most;
+        }
+        note (heaviestBytes, share.bytes, name);
+        note (heaviestElements, share.elements, name);
+        note (heaviestAttributes, share.attributes, name);
+        note (heaviestWork, share.work, name);
+        return whole.fits();
+    }
+
+    // Of the values added, the one that weighs most in the first bound passed.
+    juce::String heaviest() const
+    {
+        if (whole.bytes > SafeXml::maxFileBytes)
+            return heaviestBytes.name;
+        if (whole.elements > maxSettingsElements)
+            return heaviestElements.name;
+        if (whole.attributes > SafeXml::maxAttributes)
+            return heaviestAttributes.name;
+        return heaviestWork.name;
+    }
+
+private:
+    struct Heaviest
+    {
+        double weight = -1.0;
+        juce::String name;
+    };
+
+    template <typename Weight>
+    static void note (Heaviest& heaviest, Weight weight, const juce::String& name)
+    {
+        if (static_cast<double> (weight) > heaviest.weight)
+            heaviest = { static_cast<double> (weight), name };
+    }
+
+    Footprint whole = framing();
+    Heaviest heaviestBytes, heaviestElements, heaviestAttributes, heaviestWork;
 };
 
 Problem findProblem (const juce::File& settingsFile, juce::String& key)
@@ -291,40 +373,41 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
     if (xml == nullptr || xml->getTagName() != "PROPERTIES" || SettingsValues::holdsText (*xml))
         return Problem::document;
 
-    const auto values = valuesOf (*xml);
-    if (! holdsFewNames (values))
-        return Problem::document;
+    const auto values = valuesOf (*xml, key);
+    if (! values.has_value())
+        return Problem::value;
+    if (! holdsFewNames (*values, key))
+        return Problem::tooLarge;
 
     // JUCE's property file writes every value back at each save, escaped, and the program
-    // writes its own keys at the quit: the next start must take that file too.
-    Footprint others;
-    std::array<Footprint, std::size (ownKeys)> own;
-    std::transform (std::begin (ownKeys), std::end (ownKeys), own.begin(), [] (const OwnKey& k) { return k.most; });
-    for (int i = 0; i < values.size(); ++i)
+    // writes its own keys at the quit: the next start must take that file too. Each value is
+    // weighed before its reader runs, so a file too large is refused at the first bound passed.
+    WrittenBackFile writtenBack;
+    for (int i = 0; i < values->size(); ++i)
     {
-        const auto name = values.getAllKeys()[i];
-        const auto value = values.getAllValues()[i];
+        const auto& name = values->getAllKeys()[i];
+        const auto& value = values->getAllValues()[i];
         juce::String readBack;
-        auto share = SettingsValues::isReadable (name, value) ? footprintOf (fileWithOneValue (name, value, readBack))
-                                                              : std::nullopt;
-        if (! share.has_value() || ! SettingsValues::isReadable (name, readBack) || ! share->fits())
+        auto share = SettingsValues::isSafeToWriteBack (value) ? footprintOf (fileWithOneValue (name, value, readBack))
+                                                               : std::nullopt;
+        if (! share.has_value() || ! share->fits())
         {
             key = name;
             return Problem::value;
         }
         *share -= framing();
-        const auto k = std::find_if (std::begin (ownKeys), std::end (ownKeys),
-                                     [&name] (const OwnKey& o) { return name == o.key; });
-        if (k == std::end (ownKeys))
-            others += *share;
-        else
-            own[static_cast<size_t> (k - std::begin (ownKeys))] = Footprint::larger (*share, k->most);
+        if (! writtenBack.add (name, *share))
+        {
+            key = writtenBack.heaviest();
+            return Problem::tooLarge;
+        }
+        if (! SettingsValues::isReadable (name, value) || ! SettingsValues::isReadable (name, readBack))
+        {
+            key = name;
+            return Problem::value;
+        }
     }
-    auto whole = framing();
-    whole += others;
-    for (const auto& o : own)
-        whole += o;
-    return whole.fits() ? Problem::none : Problem::document;
+    return Problem::none;
 }
 } // namespace
 
@@ -365,8 +448,8 @@ bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
 
 bool SettingsFileGuard::fitsRoomKeptFor (const juce::String& ownKey, const juce::String& value)
 {
-    const auto k =
-        std::find_if (std::begin (ownKeys), std::end (ownKeys), [&ownKey] (const OwnKey& o) { return ownKey == o.key; });
+    const auto k = std::find_if (std::begin (ownKeys), std::end (ownKeys),
+                                 [&ownKey] (const OwnKey& o) { return ownKey == o.key; });
     if (k == std::end (ownKeys) || ! SettingsValues::isReadable (ownKey, value))
         return false;
     juce::String readBack;
@@ -387,9 +470,11 @@ SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsF
     if (problem == Problem::none)
         return Outcome::readable;
 
-    const auto what =
-        settingsFile.getFullPathName()
-        + (problem == Problem::value ? " cannot be read (bad value of \"" + key + "\")" : " cannot be read");
+    auto what = settingsFile.getFullPathName() + " cannot be read";
+    if (problem == Problem::value)
+        what << " (bad value of \"" << key << "\")";
+    else if (problem == Problem::tooLarge)
+        what << " (too large as JUCE writes it back, most of all the value of \"" << key << "\")";
 
     std::error_code error;
     for (int generation = 1; generation <= maxGenerations; ++generation)

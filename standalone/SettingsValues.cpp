@@ -123,19 +123,24 @@ bool holdsText (const juce::XmlElement& xml)
     return false;
 }
 
+bool isSafeToWriteBack (const juce::String& value)
+{
+    // JUCE parses every value as XML when it writes the file back, and writes what parses as an
+    // element of the file.
+    if (! value.trimStart().startsWithChar ('<'))
+        return true;
+    if (! SafeXml::isSafeForJuceParser (value))
+        return false;
+    const auto xml = juce::parseXML (value);
+    return xml == nullptr || ! holdsText (*xml);
+}
+
 bool isReadable (const juce::String& key, const juce::String& value)
 {
     using Holder = juce::StandalonePluginHolder;
 
-    // JUCE parses every value as XML when it writes the file back (one that does not start with
-    // a '<' it gives up on at once), and writes what parses as an element of the file.
-    if (value.trimStart().startsWithChar ('<'))
-    {
-        if (! SafeXml::isSafeForJuceParser (value))
-            return false;
-        if (const auto xml = juce::parseXML (value); xml != nullptr && holdsText (*xml))
-            return false;
-    }
+    if (! isSafeToWriteBack (value))
+        return false;
 
     if (key == Holder::filterStateKey)
     {

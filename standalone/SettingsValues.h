@@ -54,9 +54,13 @@ std::unique_ptr<juce::XmlElement> deviceSetupToStore (const juce::XmlElement* se
 // own, with no line ending to hand).
 bool holdsText (const juce::XmlElement& xml);
 
+// True when JUCE can safely read the value as XML when it writes the file back (a value that
+// does not start with '<' it gives up on at once), and, when that makes an element of the file,
+// the element holds no text.
+bool isSafeToWriteBack (const juce::String& value);
+
 // True when the value can be taken by the reader of its key ("audioSetup" may also be empty,
-// as it is stored without an explicit setup). Keys the program does not read may hold any
-// value that JUCE can safely check for XML when it writes the file back and that, written back
-// as an element, holds no text.
+// as it is stored without an explicit setup), and isSafeToWriteBack. Keys the program does not
+// read may hold any such value.
 bool isReadable (const juce::String& key, const juce::String& value);
 } // namespace qarn::SettingsValues

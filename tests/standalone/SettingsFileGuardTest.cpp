@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "engine/Processor.h"
+#include "engine/SafeXml.h"
 #include "engine/StateAttributes.h"
 #include "standalone/SettingsFileGuard.h"
 #include "standalone/SettingsValues.h"
@@ -775,4 +776,111 @@ TEST (SettingsFileGuard, TheProgramStoresADeviceSetupItsReaderTakes)
                    nullptr);
     }
     EXPECT_EQ (qarn::SettingsValues::deviceSetupToStore (nullptr), nullptr);
+}
+
+TEST (SettingsFileGuard, MovesAsideAtOnceAFileWithACharacterReferenceBeyondUnicode)
+{
+    // JUCE's parser writes a character of 0x200000 or more as four bytes that JUCE's own decoder
+    // reads as another (0x400000 as an overlong NUL): a string holding them is measured shorter
+    // than it is copied, and the program crashed at every start.
+    const char* references[] = { "&#x200000;", "&#x400000;", "&#x400041;",    "&#x80000000;", "&#x7FFFFFFF;",
+                                 "&#x110000;", "&#4194304;", "&#2147483648;", "&#x0400000;" };
+    // Where the reference stands in the file: `escaped` when it is within a value of markup, so
+    // that JUCE's parser meets it only when it reads that value.
+    struct Context
+    {
+        const char* what;
+        const char* entry; // % stands for the reference
+        bool escaped;
+    };
+    const Context contexts[] = {
+        { "a plain value", R"(<VALUE name="note" val="%AAAA"/>)", false },
+        { "a plain value after a space", R"(<VALUE name="note" val=" %AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"/>)",
+          false },
+        { "a name", R"(<VALUE name="n%" val="1"/>)", false },
+        { "an attribute of a child element", R"(<VALUE name="note"><a b="%"/></VALUE>)", false },
+        { "an attribute within markup", R"(<VALUE name="note" val="&lt;a b=&quot;%&quot;/&gt;&lt;!--"/>)", false },
+        { "text within markup", R"(<VALUE name="note" val="&lt;a&gt;%&lt;/a&gt;"/>)", false },
+        { "an escaped attribute within markup", R"(<VALUE name="note" val="&lt;a b=&quot;&amp;#%&quot;/&gt;"/>)",
+          true },
+        { "escaped text within markup", R"(<VALUE name="note" val="&lt;a&gt;&amp;#%&lt;/a&gt;"/>)", true },
+    };
+    for (const auto* reference : references)
+        for (const auto& context : contexts)
+        {
+            auto entry = juce::String (context.entry);
+            // The escaped forms hold "&amp;#" before the rest of the reference.
+            entry = entry.replace ("%", context.escaped ? juce::String (reference).substring (2) : reference);
+            SCOPED_TRACE (entry);
+            const qarn::test::ScopedUserHome home;
+            const auto file = home.home().getChildFile (".QARN/QARN.settings");
+            ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+            const auto real = realSettingsFile (file).toString();
+            ASSERT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", entry + "</PROPERTIES>")));
+            const auto before = contentOf (file);
+
+            std::ostringstream messages;
+            EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
+            EXPECT_EQ (messages.str().find ("bad value of \"note\"") != std::string::npos, context.escaped)
+                << messages.str();
+            EXPECT_EQ (contentOf (SettingsFileGuard::asideFile (file)), before);
+        }
+
+    // The same text is refused for JUCE's parser on its own, and read by the program's own reader
+    // without the character.
+    for (const auto* reference : references)
+    {
+        SCOPED_TRACE (reference);
+        const auto text = "<a b=\"x" + juce::String (reference) + "y\">z" + reference + "</a>";
+        EXPECT_FALSE (SafeXml::isSafeForJuceParser (text));
+        EXPECT_FALSE (SafeXml::measureJuceParserWork (text).has_value());
+        const auto xml = SafeXml::parse (text);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("b"), "xy");
+        EXPECT_EQ (xml->getAllSubText(), "z");
+    }
+}
+
+TEST (SettingsFileGuard, NamesTheValueThatWeighsMostWhenOnlyTheFileWrittenBackIsTooLarge)
+{
+    auto greaterThan = [] (const char* name, int count) {
+        return "<VALUE name=\"" + juce::String (name) + "\" val=\"" + juce::String::repeatedString (">", count)
+               + "\"/>";
+    };
+    auto markupOf = [] (const char* name, int elements)
+    {
+        return "<VALUE name=\"" + juce::String (name) + "\" val=\"&lt;a&gt;"
+               + juce::String::repeatedString ("&lt;b/&gt;", elements - 1) + "&lt;/a&gt;\"/>";
+    };
+    struct Case
+    {
+        const char* what;
+        juce::String entries;
+        const char* line; // what the line says of the file
+    };
+    const Case cases[] = {
+        // Each within the work bound written back ('>' as "&gt;"), the two together beyond it.
+        { "work", greaterThan ("b", 1600) + greaterThan ("a", 1500),
+          "too large as JUCE writes it back, most of all the value of \"b\"" },
+        { "elements",
+          markupOf ("m1", 30) + markupOf ("heavy", 31) + markupOf ("m2", 30) + markupOf ("m3", 30) + markupOf ("m4", 30)
+              + markupOf ("m5", 30) + markupOf ("m6", 30) + markupOf ("m7", 30) + markupOf ("m8", 30),
+          "too large as JUCE writes it back, most of all the value of \"heavy\"" },
+        // As JUCE's property file reads it, the child's text alone passes the bound.
+        { "a child beyond the bound once escaped",
+          "<VALUE name=\"huge\"><a b=\"" + juce::String::repeatedString (">", 300000) + "\"/></VALUE>",
+          "bad value of \"huge\"" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const qarn::test::ScopedUserHome home;
+        const auto file = home.home().getChildFile (".QARN/QARN.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        const auto real = realSettingsFile (file).toString();
+        ASSERT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", c.entries + "</PROPERTIES>")));
+        std::ostringstream messages;
+        EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
+        EXPECT_NE (messages.str().find (c.line), std::string::npos) << messages.str();
+    }
 }

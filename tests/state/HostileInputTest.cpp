@@ -27,21 +27,32 @@ struct EveryReader
     std::vector<StateSnapshot> before, after;
 };
 
-EveryReader readEverywhere (const juce::String& text)
+// The bytes as they stand in each: files, the clipboard's text, a host state.
+EveryReader readEverywhere (const std::string& bytes)
 {
     ScopedUserHome caseHome;
     const auto product = caseHome.configHome().getChildFile ("Orvandell").getChildFile ("QARN");
     EXPECT_TRUE (product.getChildFile ("UserPresets").createDirectory().wasOk());
-    EXPECT_TRUE (product.getChildFile ("UserPresets").getChildFile ("user.xml").replaceWithText (text));
-    EXPECT_TRUE (product.getChildFile ("default.xml").replaceWithText (text));
-    EXPECT_TRUE (product.getChildFile ("settings.xml").replaceWithText (text));
+    for (const auto& file : { product.getChildFile ("UserPresets").getChildFile ("user.xml"),
+                              product.getChildFile ("default.xml"), product.getChildFile ("settings.xml") })
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    // Copied as they are, as JUCE takes the clipboard's text.
+    const auto text = juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
+    juce::MemoryBlock chunk;
+    {
+        juce::MemoryOutputStream out (chunk, false);
+        out.writeInt (static_cast<int> (SafeXml::stateChunkMagic));
+        out.writeInt (static_cast<int> (bytes.size()));
+        out.write (bytes.data(), bytes.size());
+        out.writeByte (0);
+    }
 
     Processor p; // reads default.xml, the preset folder and settings.xml
     EveryReader o { p.presetCount, p.skin.load(), p.globalSettings->needleRefreshRate.load(), {}, {} };
     const std::function<void()> readers[] = {
         [&] { p.loadPresetFromString (text); },
         [&] { p.loadPresetFromFile (product.getChildFile ("default.xml")); },
-        [&] { setState (p, chunkWithText (text)); },
+        [&] { setState (p, chunk); },
     };
     for (const auto& reader : readers)
     {
@@ -51,6 +62,11 @@ EveryReader readEverywhere (const juce::String& text)
         o.after.emplace_back (p);
     }
     return o;
+}
+
+EveryReader readEverywhere (const juce::String& text)
+{
+    return readEverywhere (text.toStdString());
 }
 } // namespace
 
@@ -315,6 +331,50 @@ TEST_F (HostileInput, CharacterReferencesBeyondUnicodeDoNotSpoilTheSavedState)
     EXPECT_EQ (fresh.presetName, "abc");
     EXPECT_EQ (fresh.instanceLabel, "xy");
     EXPECT_EQ (fresh.skin.load(), 4);
+}
+
+// A reference beyond U+10FFFF, in any form, is dropped where the program's own reader reads it,
+// and the rest of the document stands. Bytes that JUCE decodes as another character (an
+// overlong form, a surrogate) but takes as UTF-8 are no UTF-8 here: the document changes nothing.
+TEST_F (HostileInput, EveryReaderDropsReferencesBeyondUnicodeAndRefusesBytesJuceDecodesOtherwise)
+{
+    const char* references[] = { "&#x200000;",   "&#x400000;", "&#x400041;",    "&#x80000000;",
+                                 "&#x7FFFFFFF;", "&#4194304;", "&#2147483648;", "&#x0400000;" };
+    for (const auto* reference : references)
+    {
+        SCOPED_TRACE (reference);
+        const auto r = juce::String (reference);
+        const auto text = R"(<OrvandellQARN presetname="a)" + r + R"(b" InstanceLabel=")" + r + R"(l)" + r
+                          + R"(" Skin="3" needleRefreshRate="3"/>)";
+        EXPECT_FALSE (SafeXml::isSafeForJuceParser (text));
+        const auto got = readEverywhere (text);
+        EXPECT_EQ (got.presetCount, 9);
+        EXPECT_EQ (got.skin, 3);
+        EXPECT_EQ (got.refreshRate, 3);
+        for (const auto& after : got.after)
+        {
+            EXPECT_EQ (after.skin, 3);
+            EXPECT_EQ (after.presetName, "ab");
+            EXPECT_EQ (after.instanceLabel, "l");
+        }
+    }
+
+    for (const std::string raw : { "\xc0\x80", "\xf0\x80\x80\x80", "\xf0\x80\x81\x81", "\xc0\xbc", "\xed\xa0\x80" })
+    {
+        SCOPED_TRACE (juce::String::toHexString (raw.data(), static_cast<int> (raw.size())));
+        // Before the attributes and before a comment not closed, where a reader that measured the
+        // text as JUCE does would stop short of what follows.
+        const auto got =
+            readEverywhere (R"(<OrvandellQARN presetname="a)" + raw + R"(b" Skin="3" needleRefreshRate="3">x<!--)");
+        EXPECT_EQ (got.presetCount, 8);
+        EXPECT_EQ (got.skin, 0);
+        EXPECT_EQ (got.refreshRate, 1);
+        EXPECT_TRUE (got.after == got.before);
+        const auto closed =
+            readEverywhere (R"(<OrvandellQARN presetname="a)" + raw + R"(b" Skin="3" needleRefreshRate="3"/>)");
+        EXPECT_EQ (closed.skin, 0);
+        EXPECT_TRUE (closed.after == closed.before);
+    }
 }
 
 // JUCE's parser skips an instruction, meets text, rolls back to the instruction and starts over,

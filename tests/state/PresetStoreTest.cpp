@@ -58,7 +58,11 @@ TEST_F (UserFolderPaths, FollowXdgConfigHomeWhenAbsoluteElseHome)
     EXPECT_EQ (UserFolders::settingsXmlFile(), productFolder (home).getChildFile ("settings.xml"));
     EXPECT_EQ (UserFolders::userPresetFolder(), productFolder (home).getChildFile ("UserPresets"));
 
-    for (const char* ignored : { "", "relative/config", "./x" })
+    for (const char* ignored : { "", "relative/config", "./x",
+                                 "/tmp/a\xc0\x80"
+                                 "b",
+                                 "/tmp/a\xf0\x80\x80\x80"
+                                 "bcdefgh" })
     {
         setenv ("XDG_CONFIG_HOME", ignored, 1);
         EXPECT_EQ (UserFolders::roamingAppData(), home.home().getChildFile (".config")) << ignored;
@@ -67,7 +71,9 @@ TEST_F (UserFolderPaths, FollowXdgConfigHomeWhenAbsoluteElseHome)
     EXPECT_EQ (UserFolders::roamingAppData(), home.home().getChildFile (".config"));
 
     // No usable HOME: the password database supplies the home folder, never the root.
-    for (const char* bad : { "", "relative", "/" })
+    for (const char* bad : { "", "relative", "/",
+                             "/home/a\xf0\x80\x80\x80"
+                             "bcdefgh" })
     {
         setenv ("HOME", bad, 1);
         EXPECT_NE (UserFolders::profileFolder(), juce::File ("/")) << bad;
