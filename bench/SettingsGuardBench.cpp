@@ -5,14 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 // The stand-alone settings file's guard on the worst files of each kind, as large as a state
 // (16 kB), 64 kB and the bound (1 MB), and JUCE's property file reading (at start) and writing
 // (at every save) the files the guard takes. The guard writes every value back as JUCE would, so
 // a value JUCE writes six times as long (a '"' as "&quot;") is the worst it reads. Each set-up
 // checks that the guard takes or refuses the file as its row says; 16 times the file should take
-// about 16 times as long.
+// about 16 times as long. A row of entries of fixed length has the one size that holds them.
 //   qarn_bench --benchmark_filter=SettingsGuard
 
 namespace
@@ -26,6 +28,8 @@ struct Case
     std::string (*entry) (int i, size_t share);
     int count;
     bool taken;
+    // The one size of a row whose entries do not grow with the file; 0 for all of `sizes`.
+    size_t onlySize = 0;
 };
 
 std::string run (char c, size_t bytes)
@@ -38,6 +42,30 @@ const Case cases[] = {
       true },
     // Written back six times as long, and far too much for JUCE's parser then.
     { "quotes", [] (int, size_t share) { return "<VALUE name=\"note\" val='" + run ('"', share) + "'/>"; }, 1, false },
+    // The same in an attribute of a value's child element, which JUCE writes back as an element.
+    { "childQuotes",
+      [] (int, size_t share) { return "<VALUE name=\"note\"><x a='" + run ('"', share) + "'/></VALUE>"; }, 1, false },
+    // Within the file bound and the attribute bound as it stands; written back ("&gt;" for each
+    // '>'), over three times the file bound.
+    { "childGreaterThanAttributes",
+      [] (int, size_t)
+      {
+          std::string entry = "<VALUE name=\"note\"><x";
+          for (int a = 0; a < 1000; ++a)
+              entry += " a" + std::to_string (a) + "=\"" + run ('>', 900) + "\"";
+          return entry + "/></VALUE>";
+      },
+      1, false, 1024 * 1024 },
+    // A meter state filling the file, in JUCE's base 64 (byte count, '.', characters): taken.
+    { "largeState",
+      [] (int, size_t share)
+      {
+          juce::MemoryBlock state (share * 3 / 4);
+          for (size_t b = 0; b < state.getSize(); ++b)
+              state[b] = static_cast<char> (b * 131 + 7);
+          return "<VALUE name=\"filterState\" val=\"" + state.toBase64Encoding().toStdString() + "\"/>";
+      },
+      1, true },
     // Each value alone within the work bound once written back, two of them beyond it.
     { "greaterThanRuns",
       [] (int i, size_t) { return "<VALUE name=\"n" + std::to_string (i) + "\" val=\"" + run ('>', 2000) + "\"/>"; },
@@ -54,6 +82,13 @@ const Case cases[] = {
                  + "&quot;/&gt;\"/>";
       },
       100, true },
+    // Each within the bounds alone; together, written back as elements, beyond the work bound.
+    { "escapedGreaterThanMarkup",
+      [] (int i, size_t) {
+          return "<VALUE name=\"m" + std::to_string (i) + "\" val=\"&lt;x a=&quot;" + run ('>', 2040)
+                 + "&quot;/&gt;\"/>";
+      },
+      125, false, 256 * 1024 },
     // Values of markup naming as many attributes as fit, each a name of its own for JUCE's parser
     // to intern: refused before JUCE reads any of them.
     { "attributeNames",
@@ -153,7 +188,10 @@ void juceLoadAndSave (benchmark::State& state, const Case& c, size_t bytes)
 [[maybe_unused]] const bool registered = []
 {
     for (const auto& c : cases)
-        for (const auto bytes : sizes)
+    {
+        const auto rowSizes = c.onlySize != 0 ? std::vector<size_t> { c.onlySize }
+                                              : std::vector<size_t> (std::begin (sizes), std::end (sizes));
+        for (const auto bytes : rowSizes)
         {
             const auto suffix = std::string ("/") + c.name + "/" + std::to_string (bytes);
             benchmark::RegisterBenchmark (("SettingsGuard" + suffix).c_str(), guard, c, bytes)
@@ -162,6 +200,7 @@ void juceLoadAndSave (benchmark::State& state, const Case& c, size_t bytes)
                 benchmark::RegisterBenchmark (("SettingsGuardJuce" + suffix).c_str(), juceLoadAndSave, c, bytes)
                     ->Unit (benchmark::kMillisecond);
         }
+    }
     return true;
 }();
 } // namespace

@@ -88,12 +88,27 @@ shot() {
 # (default 50), with exit status 0.
 quit_cleanly() {
   local pid="$1" tenths="${2:-50}" rc=0 ended=""
-  kill -TERM "$pid"
+  if ! kill -TERM "$pid" 2> /dev/null; then
+    wait "$pid" || rc=$?
+    forget_pid "$pid"
+    fail "the program ended with $rc before SIGTERM"
+  fi
   for _ in $(seq 1 "$tenths"); do kill -0 "$pid" 2> /dev/null || { ended=1; break; }; sleep 0.1; done
   [ -n "$ended" ] || fail "SIGTERM did not end the program within $((tenths / 10)) s"
   wait "$pid" || rc=$?
   forget_pid "$pid"
   [ "$rc" -eq 0 ] || fail "the program ended with $rc"
+}
+
+# ended_early PID: when the program has ended already, sets `early` to its exit status in words
+# (a crash shows as 134 or the like, which "did not start" alone would hide), else to nothing.
+ended_early() {
+  local rc=0
+  early=""
+  kill -0 "$1" 2> /dev/null && return 0
+  wait "$1" || rc=$?
+  forget_pid "$1"
+  early="; it ended with exit status $rc"
 }
 
 # show_and_quit LOG: the program ($app, on $display, its output in LOG) shows its window within
@@ -104,8 +119,9 @@ show_and_quit() {
   pid=$!
   pids+=("$pid")
   started="$(date +%s%N)"
-  wait_quit_handler "$pid" || fail "the program did not start"
-  wait_for 100 xdotool search --onlyvisible --pid "$pid" --name '^QARN$' || fail "no window within 10 s"
+  wait_quit_handler "$pid" || { ended_early "$pid"; fail "the program did not start$early"; }
+  wait_for 100 xdotool search --onlyvisible --pid "$pid" --name '^QARN$' \
+    || { ended_early "$pid"; fail "no window within 10 s$early"; }
   echo "window after $((($(date +%s%N) - started) / 1000000)) ms"
   sleep 1
   quit_cleanly "$pid" 20

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The stand-alone program started twice on a settings file edited by hand, which JUCE's property
 # file writes back at the first quit with every value escaped: longer, and slower for JUCE to
-# read. Either the first start sets the file aside (one line naming where, the file kept whole
-# there) or both starts take the file (no line, nothing set aside). Either way the settings
-# written at the first quit are all there, unchanged, after the second, and a file taken keeps
-# every value the user wrote. The file, by CASE:
-#   gt        a value of 2,100 ">" (written back as "&gt;")
-#   tab       a value of 2,100 TABs ("&#9;")
-#   e-acute   a value of 1,700 "é" ("&#233;")
-#   elements  120 values, each an element whose attribute holds 2,040 ">"
-#   empty     the empty file JUCE writes, which both starts must take
+# read. Each case names what the first start must do with the file (last column):
+#   aside   sets it aside (one line naming where, the file kept whole there)
+#   taken   takes it (no line, nothing set aside, every value the user wrote kept)
+# and the run fails when it does the other. Both starts show the window and end with exit
+# status 0, and the settings written at the first quit are all there, unchanged, after the
+# second. The file, by CASE:
+#   gt        a value of 2,100 ">" (written back as "&gt;")                   aside
+#   tab       a value of 2,100 TABs ("&#9;")                                  aside
+#   e-acute   a value of 1,700 "é" ("&#233;")                                 aside
+#   elements  120 values, each an element whose attribute holds 2,040 ">"     aside
+#   empty     the empty file JUCE writes                                      taken
+#   char-ref  a value of a space, "&#x400000;" (beyond Unicode) and 100 "A",  aside
+#             on which JUCE's parser aborts
 # No audio server is needed.
 #   with_xvfb.sh run_settings_two_starts_e2e.sh QARN_BINARY E2E_TOOL CASE
 # Exit 77 (skipped) when xdotool is not installed.
@@ -34,21 +38,22 @@ hand_edited() {
 # note TEXT N: the value "note" of TEXT N times over.
 note() { printf '<VALUE name="note" val="%s"/>' "$(repeat "$1" "$2")"; }
 
-must_take=""
 case "$kind" in
-  gt) hand_edited "$(note '>' 2100)" ;;
-  tab) hand_edited "$(note $'\t' 2100)" ;;
-  e-acute) hand_edited "$(note 'é' 1700)" ;;
+  gt) expect=aside; hand_edited "$(note '>' 2100)" ;;
+  tab) expect=aside; hand_edited "$(note $'\t' 2100)" ;;
+  e-acute) expect=aside; hand_edited "$(note 'é' 1700)" ;;
   elements)
+    expect=aside
     element="<x a=\"$(repeat '>' 2040)\"/>"
     entries=()
     for i in $(seq 1 120); do entries+=("<VALUE name=\"note$i\">$element</VALUE>"); done
     hand_edited "${entries[@]}"
     ;;
   empty)
+    expect=taken
     printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<PROPERTIES/>\r\n'
-    must_take=1
     ;;
+  char-ref) expect=aside; hand_edited "<VALUE name=\"note\" val=\" &#x400000;$(repeat A 100)\"/>" ;;
   *) echo "FAIL: unknown case $kind"; exit 1 ;;
 esac > "$settings"
 cp "$settings" "$work/hand-edited"
@@ -58,12 +63,13 @@ set_aside() { compgen -G "$settings.unreadable*" || true; }
 
 show_and_quit "$work/first.log"
 line="$(about_settings "$work/first.log")"
-if [ -n "$line" ]; then
-  [ -z "$must_take" ] || fail "the first start set the file aside: $line"
+if [ "$expect" = aside ]; then
+  [ -n "$line" ] || fail "the first start took the file, expected it set aside"
   [ "$(wc -l <<< "$line")" -eq 1 ] || fail "more than one line about the settings file: $line"
   grep -qF "moved it to $settings.unreadable " <<< "$line" || fail "the line does not say where the file went: $line"
   cmp -s "$work/hand-edited" "$settings.unreadable" || fail "the file set aside was not kept whole"
 else
+  [ -z "$line" ] || fail "the first start set the file aside, expected it taken: $line"
   [ -z "$(set_aside)" ] || fail "set aside without a word: $(set_aside)"
   "$tool" keeps "$settings" "$work/hand-edited" > "$work/keeps.log" \
     || fail "the first quit lost a value the user wrote: $(cat "$work/keeps.log")"
