@@ -56,6 +56,17 @@ juce::MemoryBlock realSettingsFile (const juce::File& file, std::function<void (
     return data;
 }
 
+// The stand-alone settings file in the user's folder of `home`, as the program writes it with
+// the entries added by hand before its end.
+juce::File realSettingsFileWith (const qarn::test::ScopedUserHome& home, const juce::String& entries)
+{
+    const auto file = home.home().getChildFile (".QARN/QARN.settings");
+    EXPECT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    const auto real = realSettingsFile (file).toString();
+    EXPECT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", entries + "</PROPERTIES>")));
+    return file;
+}
+
 // JUCE's property file loads the file and writes it back, as the program does at every save.
 void writeBackWithJuce (const juce::File& file)
 {
@@ -647,10 +658,7 @@ TEST (SettingsFileGuard, AFileItTakesItTakesAgainOnceJuceHasWrittenItBack)
     {
         SCOPED_TRACE (c.what);
         const qarn::test::ScopedUserHome home;
-        const auto file = home.home().getChildFile (".QARN/QARN.settings");
-        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        const auto real = realSettingsFile (file).toString();
-        ASSERT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", c.entries + "</PROPERTIES>")));
+        const auto file = realSettingsFileWith (home, c.entries);
         const auto copy = home.home().getChildFile ("copy.settings");
         ASSERT_TRUE (file.copyFileTo (copy));
 
@@ -912,10 +920,7 @@ TEST (SettingsFileGuard, MovesAsideAtOnceAFileWithACharacterReferenceBeyondUnico
             entry = entry.replace ("%", context.escaped ? juce::String (reference).substring (2) : reference);
             SCOPED_TRACE (entry);
             const qarn::test::ScopedUserHome home;
-            const auto file = home.home().getChildFile (".QARN/QARN.settings");
-            ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-            const auto real = realSettingsFile (file).toString();
-            ASSERT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", entry + "</PROPERTIES>")));
+            const auto file = realSettingsFileWith (home, entry);
             const auto before = contentOf (file);
 
             std::ostringstream messages;
@@ -974,10 +979,7 @@ TEST (SettingsFileGuard, NamesTheValueThatWeighsMostWhenOnlyTheFileWrittenBackIs
     {
         SCOPED_TRACE (c.what);
         const qarn::test::ScopedUserHome home;
-        const auto file = home.home().getChildFile (".QARN/QARN.settings");
-        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        const auto real = realSettingsFile (file).toString();
-        ASSERT_TRUE (file.replaceWithText (real.replace ("</PROPERTIES>", c.entries + "</PROPERTIES>")));
+        const auto file = realSettingsFileWith (home, c.entries);
         std::ostringstream messages;
         EXPECT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
         EXPECT_NE (messages.str().find (c.line), std::string::npos) << messages.str();

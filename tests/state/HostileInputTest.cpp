@@ -38,14 +38,7 @@ EveryReader readEverywhere (const std::string& bytes)
         EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
     // Copied as they are, as JUCE takes the clipboard's text.
     const auto text = juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
-    juce::MemoryBlock chunk;
-    {
-        juce::MemoryOutputStream out (chunk, false);
-        out.writeInt (static_cast<int> (SafeXml::stateChunkMagic));
-        out.writeInt (static_cast<int> (bytes.size()));
-        out.write (bytes.data(), bytes.size());
-        out.writeByte (0);
-    }
+    const auto chunk = chunkWithBytes (bytes);
 
     Processor p; // reads default.xml, the preset folder and settings.xml
     EveryReader o { p.presetCount, p.skin.load(), p.globalSettings->needleRefreshRate.load(), {}, {} };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace qarn::test
 {
@@ -125,16 +126,22 @@ inline juce::String chunkText (const juce::MemoryBlock& block)
                                    static_cast<int> (block.getSize()) - 9);
 }
 
-inline juce::MemoryBlock chunkWithText (const juce::String& text)
+// A host state of the bytes as they stand.
+inline juce::MemoryBlock chunkWithBytes (const std::string& bytes)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (static_cast<int> (SafeXml::stateChunkMagic));
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeInt (static_cast<int> (bytes.size()));
+    out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     out.flush();
     return block;
+}
+
+inline juce::MemoryBlock chunkWithText (const juce::String& text)
+{
+    return chunkWithBytes (text.toStdString());
 }
 
 inline void setState (Processor& p, const juce::MemoryBlock& block)
