@@ -8,12 +8,13 @@
 # status 0, and the settings written at the first quit are all there, unchanged, after the
 # second. The file, by CASE:
 #   gt        a value of 2,100 ">" (written back as "&gt;")                   aside
+#   gt-kept   a value of 2,000 ">", which JUCE's parser reads back promptly  taken
 #   tab       a value of 2,100 TABs ("&#9;")                                  aside
 #   e-acute   a value of 1,700 "é" ("&#233;")                                 aside
 #   elements  120 values, each an element whose attribute holds 2,040 ">"     aside
 #   empty     the empty file JUCE writes                                      taken
 #   char-ref  a value of a space, "&#x400000;" (beyond Unicode) and 100 "A",  aside
-#             on which JUCE's parser aborts
+#             on which the program once aborted at every start
 # No audio server is needed.
 #   with_xvfb.sh run_settings_two_starts_e2e.sh QARN_BINARY E2E_TOOL CASE
 # Exit 77 (skipped) when xdotool is not installed.
@@ -40,6 +41,7 @@ note() { printf '<VALUE name="note" val="%s"/>' "$(repeat "$1" "$2")"; }
 
 case "$kind" in
   gt) expect=aside; hand_edited "$(note '>' 2100)" ;;
+  gt-kept) expect=taken; hand_edited "$(note '>' 2000)" ;;
   tab) expect=aside; hand_edited "$(note $'\t' 2100)" ;;
   e-acute) expect=aside; hand_edited "$(note 'é' 1700)" ;;
   elements)
