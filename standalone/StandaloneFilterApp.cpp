@@ -1,8 +1,14 @@
 #include "standalone/StandaloneFilterApp.h"
 
 #include "standalone/QuitSignals.h"
+#include "engine/SafeXml.h"
 #include "standalone/SettingsFileGuard.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace juce
@@ -27,7 +33,22 @@ PropertiesFile::Options StandaloneFilterApp::settingsOptions()
 
 StandaloneFilterApp::StandaloneFilterApp()
 {
+    replaceIllFormedHome (std::cerr);
     appProperties.setStorageParameters (settingsOptions());
+}
+
+void StandaloneFilterApp::replaceIllFormedHome (std::ostream& messages)
+{
+    const auto wellFormed = [] (const char* path)
+    { return path != nullptr && SafeXml::isWellFormedUtf8 (path, std::strlen (path)); };
+    const auto* home = std::getenv ("HOME");
+    if (home == nullptr || wellFormed (home))
+        return;
+    const auto* entry = getpwuid (getuid());
+    const auto* replacement = entry != nullptr && wellFormed (entry->pw_dir) ? entry->pw_dir : "/nonexistent";
+    setenv ("HOME", replacement, 1);
+    messages << "QARN: HOME is not well-formed UTF-8; this run uses " << replacement << " as the home folder"
+             << std::endl;
 }
 
 StandaloneFilterApp::~StandaloneFilterApp()

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <iosfwd>
+
 namespace juce
 {
 // The stand-alone program: owns the settings file store and the main window.
@@ -31,6 +33,13 @@ public:
 
     // The line printed at quit when the settings file cannot be written.
     static String notSavedMessage (const File& settingsFile);
+
+    // JUCE makes the home folder (and so the settings file's path) of HOME as it stands, sizing
+    // the string by the characters it decodes and copying the bytes: a HOME that is not
+    // well-formed UTF-8 would overrun it. Such a HOME is replaced, for this run, by the folder
+    // the password database names (or "/nonexistent", where the settings cannot be saved), and
+    // one line says so. Called before anything reads HOME.
+    static void replaceIllFormedHome (std::ostream& messages);
 
 protected:
     // Moves an unreadable settings file aside before anything reads or writes it.

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <pwd.h>
+#include <sstream>
+#include <unistd.h>
 
 using juce::StandaloneFilterApp;
 
@@ -131,5 +135,48 @@ TEST (StandaloneAppQuit, SettingsThatCannotBeWrittenAreReportedInOneLine)
                    std::string::npos)
             << text;
         EXPECT_NE (text.find (c.cause), std::string::npos) << text;
+    }
+}
+
+TEST_F (StandaloneApp, AHomeThatIsNotUtf8IsReplacedBeforeJuceReadsIt)
+{
+    // The password database's folder is only named here, never read or written.
+    const auto* entry = getpwuid (getuid());
+    ASSERT_NE (entry, nullptr);
+    const juce::String passwordHome (juce::CharPointer_UTF8 (entry->pw_dir));
+
+    struct Case
+    {
+        std::string home;
+        bool replaced;
+    };
+    const std::string folder = home.home().getFullPathName().toStdString();
+    const Case cases[] = {
+        { folder, false },
+        { folder + "/caf\xc3\xa9", false },
+        // JUCE reads an overlong 'A' as one byte but copies two, and stops at an overlong NUL.
+        { folder + "/" + std::string (400, 'x') + "\xc1\x81\xc1\x81", true },
+        { folder + "/a\xf0\x80\x80\x80" + std::string (100, 'b'), true },
+        { folder + "/\xed\xa0\x80", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String::toHexString (c.home.data(), static_cast<int> (c.home.size())));
+        setenv ("HOME", c.home.c_str(), 1);
+        std::ostringstream messages;
+        StandaloneFilterApp::replaceIllFormedHome (messages);
+        const std::string now = std::getenv ("HOME");
+        EXPECT_EQ (now == c.home, ! c.replaced);
+        const auto text = messages.str();
+        EXPECT_EQ (std::count (text.begin(), text.end(), '\n'), c.replaced ? 1 : 0);
+        if (c.replaced)
+        {
+            EXPECT_EQ (juce::String (now), passwordHome);
+            EXPECT_NE (text.find ("HOME is not well-formed UTF-8"), std::string::npos);
+        }
+        // JUCE's own home folder, and the settings file under it, are now safe to make.
+        EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName(),
+                   juce::String::fromUTF8 (now.data(), static_cast<int> (now.size())));
+        EXPECT_EQ (StandaloneFilterApp::settingsOptions().getDefaultFile().getParentDirectory().getFileName(), ".QARN");
     }
 }
