@@ -380,6 +380,9 @@ TEST (SettingsFileGuard, MovesAsideAFileWithAValueThatItsReaderDoesNotTake)
           false },
         { "audioSetup", "not a device setup", false },
         { "aKeyNobodyReads", "any text at all", true },
+        // A value of XML is read with the bound of any document, though the file may hold 256.
+        { "note", "<a>" + juce::String::repeatedString ("<b/>", 30) + "</a>", true },
+        { "note", "<a>" + juce::String::repeatedString ("<b/>", 40) + "</a>", false },
     };
 
     for (const auto& c : cases)
