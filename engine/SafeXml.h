@@ -64,8 +64,9 @@ struct JuceParserWork
 std::optional<JuceParserWork> measureJuceParserWork (const juce::String& text, int elementLimit = maxElements);
 
 // isWithinBounds, holds no character reference beyond U+10FFFF (above), and JUCE's parser reads
-// the text in little more than linear time (maxJuceValueWork). For text that JUCE's own readers take, such as the stand-alone settings
-// file and the values in it, which JUCE parses again whenever it saves the file. This says
+// the text in little more than linear time (maxJuceValueWork). For text that JUCE's own readers
+// take, such as the stand-alone settings file and the values in it, which JUCE parses again
+// whenever it saves the file. This says
 // nothing of JUCE's writer: written on one line, as JUCE's property file writes each value it
 // reads, an element that follows text dereferences a null line ending. Callers that let JUCE
 // write such a text refuse text in it (the settings file's readers refuse all text).

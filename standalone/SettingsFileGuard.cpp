@@ -134,6 +134,14 @@ constexpr OwnKey ownKeys[] = {
     { juce::StandalonePluginHolder::muteInputKey, { 64, 1, 2, 0 } },
 };
 
+// The program's own key of that name, or null.
+const OwnKey* ownKeyNamed (const juce::String& name)
+{
+    const auto k =
+        std::find_if (std::begin (ownKeys), std::end (ownKeys), [&name] (const OwnKey& o) { return name == o.key; });
+    return k != std::end (ownKeys) ? k : nullptr;
+}
+
 // Keeps what is written up to a bound, and notes that more came: a value JUCE writes back many
 // times as long is known too large without holding or reading all of it.
 class BoundedOutput final : public juce::OutputStream
@@ -308,9 +316,8 @@ public:
     // False once the file passes a bound.
     bool add (const juce::String& name, const Footprint& share)
     {
-        const auto k = std::find_if (std::begin (ownKeys), std::end (ownKeys),
-                                     [&name] (const OwnKey& o) { return name == o.key; });
-        if (k == std::end (ownKeys))
+        const auto* k = ownKeyNamed (name);
+        if (k == nullptr)
             whole += share;
         else
         {
@@ -403,7 +410,8 @@ Problem findProblem (const juce::File& settingsFile, juce::String& key)
             key = writtenBack.heaviest();
             return Problem::tooLarge;
         }
-        if (! SettingsValues::isReadable (name, value) || ! SettingsValues::isReadable (name, readBack))
+        // The value was found safe to write back above; what JUCE reads back is checked whole.
+        if (! SettingsValues::isTakenByItsReader (name, value) || ! SettingsValues::isReadable (name, readBack))
         {
             key = name;
             return Problem::value;
@@ -450,9 +458,8 @@ bool SettingsFileGuard::isReadable (const juce::File& settingsFile)
 
 bool SettingsFileGuard::fitsRoomKeptFor (const juce::String& ownKey, const juce::String& value)
 {
-    const auto k = std::find_if (std::begin (ownKeys), std::end (ownKeys),
-                                 [&ownKey] (const OwnKey& o) { return ownKey == o.key; });
-    if (k == std::end (ownKeys) || ! SettingsValues::isReadable (ownKey, value))
+    const auto* k = ownKeyNamed (ownKey);
+    if (k == nullptr || ! SettingsValues::isReadable (ownKey, value))
         return false;
     juce::String readBack;
     auto share = footprintOf (fileWithOneValue (ownKey, value, readBack));

@@ -113,12 +113,9 @@ bool isSafeToWriteBack (const juce::String& value)
     return xml == nullptr || ! holdsText (*xml);
 }
 
-bool isReadable (const juce::String& key, const juce::String& value)
+bool isTakenByItsReader (const juce::String& key, const juce::String& value)
 {
     using Holder = juce::StandalonePluginHolder;
-
-    if (! isSafeToWriteBack (value))
-        return false;
 
     if (key == Holder::filterStateKey)
     {
@@ -132,5 +129,10 @@ bool isReadable (const juce::String& key, const juce::String& value)
     if (key == Holder::audioSetupKey)
         return value.isEmpty() || readDeviceSetup (value) != nullptr;
     return true;
+}
+
+bool isReadable (const juce::String& key, const juce::String& value)
+{
+    return isSafeToWriteBack (value) && isTakenByItsReader (key, value);
 }
 } // namespace qarn::SettingsValues

@@ -53,6 +53,10 @@ bool holdsText (const juce::XmlElement& xml);
 // the element holds no text.
 bool isSafeToWriteBack (const juce::String& value);
 
+// True when the reader of the key takes the value ("audioSetup" may also be empty); any value
+// of a key the program does not read.
+bool isTakenByItsReader (const juce::String& key, const juce::String& value);
+
 // True when the value can be taken by the reader of its key ("audioSetup" may also be empty,
 // as it is stored without an explicit setup), and isSafeToWriteBack. Keys the program does not
 // read may hold any such value.
