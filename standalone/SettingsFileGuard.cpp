@@ -134,6 +134,32 @@ constexpr OwnKey ownKeys[] = {
     { juce::StandalonePluginHolder::muteInputKey, { 64, 1, 2, 0 } },
 };
 
+// A value's name as the line shows it, in quotes: the name is the file's own text, and a line
+// break or a terminal's control character in it must neither split the line nor act.
+juce::String quoted (const juce::String& name)
+{
+    juce::MemoryOutputStream shown;
+    shown << '"';
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '"' || c == '\\')
+            shown << '\\' << static_cast<char> (c);
+        else if (c == '\n')
+            shown << "\\n";
+        else if (c == '\r')
+            shown << "\\r";
+        else if (c == '\t')
+            shown << "\\t";
+        else if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029)
+            shown << "\\u" << juce::String::toHexString (static_cast<int> (c)).paddedLeft ('0', 4);
+        else
+            shown.appendUTF8Char (c);
+    }
+    shown << '"';
+    return shown.toString();
+}
+
 // The program's own key of that name, or null.
 const OwnKey* ownKeyNamed (const juce::String& name)
 {
@@ -481,9 +507,9 @@ SettingsFileGuard::Outcome SettingsFileGuard::check (const juce::File& settingsF
 
     auto what = settingsFile.getFullPathName() + " cannot be read";
     if (problem == Problem::value)
-        what << " (bad value of \"" << key << "\")";
+        what << " (bad value of " << quoted (key) << ")";
     else if (problem == Problem::tooLarge)
-        what << " (too large as JUCE writes it back, most of all the value of \"" << key << "\")";
+        what << " (too large as JUCE writes it back, most of all the value of " << quoted (key) << ")";
 
     std::error_code error;
     for (int generation = 1; generation <= maxGenerations; ++generation)

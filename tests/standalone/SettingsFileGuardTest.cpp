@@ -988,3 +988,47 @@ TEST (SettingsFileGuard, NamesTheValueThatWeighsMostWhenOnlyTheFileWrittenBackIs
         EXPECT_NE (messages.str().find (c.line), std::string::npos) << messages.str();
     }
 }
+
+TEST (SettingsFileGuard, ShowsTheNameOfAValueInQuotesOnItsOneLine)
+{
+    // A value JUCE writes back as an element holding text, which the guard refuses.
+    const juce::String refused = "val=\"&lt;x&gt;a&lt;/x&gt;\"";
+    struct Case
+    {
+        const char* name; // as the file holds it
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "plain", "\"plain\"" },
+        { "&#13;&#10;tes", "\"\\r\\ntes\"" },
+        { "a\r\nb", "\"a\\r\\nb\"" }, // raw, as the file holds them
+        { "&#9;&#27;[2J&#127;", "\"\\t\\u001b[2J\\u007f\"" },
+        { "&#x85;&#x2028;&#x2029;", "\"\\u0085\\u2028\\u2029\"" },
+        { "say &quot;hi&quot; \\o/", "\"say \\\"hi\\\" \\\\o/\"" },
+        { "caf\xc3\xa9", "\"caf\xc3\xa9\"" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const qarn::test::ScopedUserHome home;
+        const auto file =
+            realSettingsFileWith (home, "<VALUE name=\"" + juce::String::fromUTF8 (c.name) + "\" " + refused + "/>");
+        std::ostringstream messages;
+        ASSERT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
+        const auto message = messages.str();
+        EXPECT_EQ (std::count (message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_EQ (message.back(), '\n');
+        EXPECT_NE (message.find (std::string ("(bad value of ") + c.shown + ")"), std::string::npos) << message;
+    }
+
+    // The same when the file is refused as a whole and the line names its heaviest value.
+    const qarn::test::ScopedUserHome home;
+    const auto file = realSettingsFileWith (
+        home, "<VALUE name=\"&#10;b\" val=\"" + juce::String::repeatedString (">", 1600)
+                  + "\"/><VALUE name=\"a\" val=\"" + juce::String::repeatedString (">", 1500) + "\"/>");
+    std::ostringstream messages;
+    ASSERT_EQ (SettingsFileGuard::check (file, messages), Outcome::movedAside);
+    const auto message = messages.str();
+    EXPECT_EQ (std::count (message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE (message.find ("most of all the value of \"\\nb\")"), std::string::npos) << message;
+}
