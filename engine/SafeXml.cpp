@@ -579,12 +579,16 @@ bool isWellFormedUtf8 (const char* text, size_t size)
     return true;
 }
 
+bool isWellFormedUtf8 (const char* nulTerminated)
+{
+    return isWellFormedUtf8 (nulTerminated, std::strlen (nulTerminated));
+}
+
 bool isWellFormedUtf8 (const juce::String& text)
 {
     // Measured in bytes: JUCE measures a string by the characters it decodes, and stops early at
     // an overlong NUL.
-    const auto* bytes = text.toRawUTF8();
-    return isWellFormedUtf8 (bytes, std::strlen (bytes));
+    return isWellFormedUtf8 (text.toRawUTF8());
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int elementLimit)

@@ -97,7 +97,8 @@ double readDouble (const juce::XmlElement& xml, juce::StringRef name, double def
 // bytes, so an overlong NUL in a file name would overrun it.
 bool isWellFormedUtf8 (const char* text, size_t size);
 
-// The bytes the string holds, up to its NUL, are strictly well-formed UTF-8.
+// The bytes up to the NUL are strictly well-formed UTF-8 (of a string: the bytes it holds).
+bool isWellFormedUtf8 (const char* nulTerminated);
 bool isWellFormedUtf8 (const juce::String& text);
 
 // The root element of the text as JUCE's parser reads it (a character reference to no Unicode

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace UserFolders
 {
@@ -16,7 +15,7 @@ namespace
 // File. JUCE would size a string of other bytes by the characters it decodes and overrun it.
 juce::File usableFolder (const char* path)
 {
-    if (path == nullptr || path[0] != '/' || ! SafeXml::isWellFormedUtf8 (path, std::strlen (path)))
+    if (path == nullptr || path[0] != '/' || ! SafeXml::isWellFormedUtf8 (path))
         return {};
     const juce::File folder (juce::String::fromUTF8 (path));
     if (folder == juce::File ("/"))

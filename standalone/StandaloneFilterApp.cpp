@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 namespace juce
@@ -39,8 +38,7 @@ StandaloneFilterApp::StandaloneFilterApp()
 
 void StandaloneFilterApp::replaceIllFormedHome (std::ostream& messages)
 {
-    const auto wellFormed = [] (const char* path)
-    { return path != nullptr && SafeXml::isWellFormedUtf8 (path, std::strlen (path)); };
+    const auto wellFormed = [] (const char* path) { return path != nullptr && SafeXml::isWellFormedUtf8 (path); };
     const auto* home = std::getenv ("HOME");
     if (home == nullptr || wellFormed (home))
         return;
